@@ -1,0 +1,12 @@
+// Internal helpers of the native interface.
+#ifndef lapi_h
+#define lapi_h
+
+#include "lobject.h"
+
+// Pushes a copy of o, growing the stack when needed.
+void luaA_pushobject(lua_State *L, const TObject *o);
+// The value an index designates, or NULL when it names no value.
+TObject *luaA_indexAcceptable(lua_State *L, int idx);
+
+#endif
