@@ -1,0 +1,18 @@
+# Fails unless the module's dynamic symbol table defines exactly the two exports.
+execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
+  OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+string(REPLACE "\n" ";" _lines "${_out}")
+set(_names)
+foreach(_line IN LISTS _lines)
+  if(_line MATCHES "^[0-9a-fA-F]* *[A-Za-z] (.+)$")
+    list(APPEND _names "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(SORT _names)
+if(NOT "${_names}" STREQUAL "CreateHandler;DestroyHandler")
+  message(FATAL_ERROR "module exports [${_names}], expected [CreateHandler;DestroyHandler]")
+endif()
+message(STATUS "exports: ${_names}")

@@ -1,0 +1,6 @@
+#include "constvalue.h"
+
+std::string TConstValue::GetValueText(TSessionLog&)
+{
+  return mText;
+}

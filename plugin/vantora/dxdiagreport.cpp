@@ -1,0 +1,78 @@
+// The hardware report part of the session log: the facts of the
+// diagnostics tool's "dxdiag.xml" appended at the end of a session.
+#include "sessionlog.h"
+
+#include <tinyxml.h>
+
+#include "textconvert.h"
+
+namespace {
+
+enum EReportParent { kSystem, kDisplay, kSound, kParentCount };
+
+struct TReportRow
+{
+  EReportParent parent;
+  const char* element;
+};
+
+const char* const kParentPaths[kParentCount][3] = {
+  {"SystemInformation", nullptr, nullptr},
+  {"DisplayDevices", "DisplayDevice", nullptr},
+  {"DirectSound", "SoundDevices", "SoundDevice"},
+};
+
+const TReportRow kReportRows[] = {
+  {kSystem, "MachineName"},      {kSystem, "OperatingSystem"}, {kSystem, "Language"},
+  {kSystem, "PageFile"},         {kSystem, "Processor"},       {kSystem, "Memory"},
+  {kSystem, "DirectXVersion"},   {kSystem, "Processor"},       {kDisplay, "CardName"},
+  {kDisplay, "Manufacturer"},    {kDisplay, "ChipType"},       {kDisplay, "DACType"},
+  {kDisplay, "DeviceKey"},       {kDisplay, "DisplayMemory"},  {kDisplay, "CurrentMode"},
+  {kDisplay, "MonitorMaxRes"},   {kDisplay, "DriverVersion"},  {kDisplay, "DriverDate"},
+  {kDisplay, "DriverSize"},      {kDisplay, "DDIVersion"},     {kDisplay, "DeviceIdentifier"},
+  {kDisplay, "VendorID"},        {kDisplay, "DeviceID"},       {kDisplay, "RevisionID"},
+  {kSound, "Description"},       {kSound, "HardwareID"},       {kSound, "DriverDate"},
+  {kSound, "DriverSize"},        {kSound, "DriverProvider"},   {kSound, "PrimaryBuffers"},
+};
+
+// The element's content, "none" when it is missing or empty; a found element
+// leaves its name in the name list.
+std::string GetElementText(const TiXmlElement* element, std::vector<std::string>& names)
+{
+  std::string text = "none";
+  if (element) {
+    names.push_back(element->Value());
+    if (const TiXmlNode* content = element->FirstChild()) text = content->Value();
+  }
+  return text;
+}
+
+}  // namespace
+
+void TSessionLog::WriteDxDiagReport()
+{
+  if (!HasDataDirectory()) return;
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  TiXmlDocument document;
+  if (!document.LoadFile(DataPath(L"/dxdiag.xml").c_str())) {
+    WriteLine("DxDiagNames", names);
+    WriteLine("DxDiag", values);
+    return;
+  }
+  const TiXmlElement* root = document.FirstChildElement("DxDiag");
+  const TiXmlElement* parents[kParentCount];
+  for (int p = 0; p < kParentCount; ++p) {
+    const TiXmlElement* node = root;
+    for (int depth = 0; node && depth < 3 && kParentPaths[p][depth]; ++depth)
+      node = node->FirstChildElement(kParentPaths[p][depth]);
+    parents[p] = node;
+  }
+  for (const TReportRow& row : kReportRows) {
+    const TiXmlElement* parent = parents[row.parent];
+    values.push_back(
+        GetElementText(parent ? parent->FirstChildElement(row.element) : nullptr, names));
+  }
+  WriteLine("DxDiagNames", names);
+  WriteLine("DxDiag", values);
+}
