@@ -18,3 +18,19 @@ void WriteDbg(const char* format, ...)
   sys::WriteErrorLine(text);
   free(text);
 }
+
+str hbGetComputerId()
+{
+  // Stands in until the hardware fingerprint is read.
+  return "0000000000000000";
+}
+
+unsigned long hbGetTotalAllocated()
+{
+  return 0;
+}
+
+unsigned long hbGetMaxAllocated()
+{
+  return 0;
+}

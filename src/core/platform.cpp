@@ -1,0 +1,233 @@
+#include "core/platform.h"
+
+#include <cstdlib>
+
+#include "core/config.h"
+#include "core/random.h"
+#include "core/tasklist.h"
+#include "mac/debug.h"
+#include "mac/platformdata.h"
+
+TPlatform* TPlatform::mPlatform = nullptr;
+
+const char* const TPlatform::kHBGameMedalName = "hbgamemedalname";
+const char* const TPlatform::kHBGameModeName = "hbgamemodename";
+const char* const TPlatform::kHBGameHandle = "hbgamehandle";
+const char* const TPlatform::kVerboseDebug = "verbosedebug";
+const char* const TPlatform::kOverlayWindowMouseEvents = "overlaymouse";
+const char* const TPlatform::kUTF8Mode = "utf8mode";
+const char* const TPlatform::kTextGraphicSpriteRender = "textspriterender";
+const char* const TPlatform::kHiscoreAnonymous = "hiscoreanon";
+const char* const TPlatform::kHiscoreLocalOnly = "hiscorelocal";
+const char* const TPlatform::kEncryptionKey = "encryptionkey";
+const char* const TPlatform::kGameVersion = "version";
+const char* const TPlatform::kGameName = "gamename";
+const char* const TPlatform::kInstallKey = "installkey";
+const char* const TPlatform::kVantora = "vantora";
+const char* const TPlatform::kComputerId = "computerid";
+const char* const TPlatform::kCheatMode = "cheatmode";
+const char* const kCheatCode = "cheatcode";
+
+TPlatform::TPlatform(TPlatformData* data) : mData(nullptr)
+{
+  mPlatform = this;
+  SetConfig("memorymax", "100000000");
+  SetConfig("texturememorymax", "100000000");
+  // What the game asked for, before settings.xml can change it.
+  SetConfig("utf8modeinit", GetConfig(kUTF8Mode, str()));
+  mData = data;
+
+  // The platform data seeded rand() with the time, so every run draws differently.
+  unsigned long key[4];
+  for (unsigned long& word : key)
+  {
+    uint32_t a = uint32_t(rand()), b = uint32_t(rand()), c = uint32_t(rand());
+    word = a * (b * 8u) + (c >> 3);
+  }
+  mData->mRandom.SeedArray(key, 4);
+
+  // Window script layer: created here and attached to the window manager once the
+  // window system exists; it runs the start-up script before any setting below.
+
+  SetConfig(kComputerId, hbGetComputerId());
+  ReadSettings();
+
+  // File system folders: TFile's user, common and desktop folders become the platform
+  // data's folders, the "vantora" mask switch is applied, and the resources are scanned
+  // a second time, now with the user and common folders; then the string tables load
+  // ("strings.xml", then user: and common: string*.xml files).
+
+  str product = mData->GetProductName();
+  mData->Init();
+  WriteDbg("%s, version %s.", product.c_str(), mData->GetVersion().c_str());
+  SetConfig(kGameName, product);
+  SetConfig(kGameVersion, mData->GetVersion());
+}
+
+TPlatform::~TPlatform()
+{
+  // The window manager goes first, while every service it may use still exists.
+  mData->mTaskList.DestroyAll();
+  // Then the sound manager, the glyph rasteriser and the renderer.
+  mPlatform = nullptr;
+  // Then the game-state channel, the string table and the asset registry.
+  delete mData;
+  mData = nullptr;
+  TConfig::Clear();
+  // Last the file system.
+}
+
+void TPlatform::ReadSettings()
+{
+  // Every child of the settings element of "::assets/settings.xml" becomes an entry,
+  // in document order, through SetConfig; read once the XML reader exists.
+}
+
+void TPlatform::SetWindowTitle(str title)
+{
+  mData->SetWindowTitle(title.c_str());
+}
+
+void TPlatform::CreateApplicationWindow()
+{
+  mData->CreateApplicationWindow();
+}
+
+bool TPlatform::IsForeground()
+{
+  return mData->IsForeground();
+}
+
+bool TPlatform::SetFullscreen(bool fullscreen)
+{
+  return mData->SetFullscreen(fullscreen);
+}
+
+bool TPlatform::IsFullscreen()
+{
+  return mData->IsFullscreen();
+}
+
+void TPlatform::GetDisplay(unsigned* width, unsigned* height, bool* fullscreen)
+{
+  mData->GetDisplay(width, height, fullscreen);
+}
+
+bool TPlatform::GetEvent(TEvent* event)
+{
+  return mData->GetEvent(event);
+}
+
+unsigned TPlatform::Timer()
+{
+  return mData->Timer();
+}
+
+void TPlatform::OpenBrowser(const char* url)
+{
+  mData->OpenBrowser(url);
+}
+
+void TPlatform::Exit(int code)
+{
+  mData->Exit(code);
+}
+
+bool TPlatform::StringToClipboard(str text)
+{
+  return mData->StringToClipboard(text);
+}
+
+str TPlatform::StringFromClipboard()
+{
+  return mData->StringFromClipboard();
+}
+
+void TPlatform::ShowCursor(bool show)
+{
+  mData->ShowCursor(show);
+}
+
+bool TPlatform::GetDisplayReady()
+{
+  return mData->GetDisplayReady();
+}
+
+bool TPlatform::SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool systemCursor)
+{
+  return mData->SetCursor(image, hotSpot, systemCursor);
+}
+
+int TPlatform::GetCursorMode() const
+{
+  return mData->mCursorMode;
+}
+
+void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen)
+{
+  // The first call also makes the screen window (width x height) the window manager's
+  // screen; afterwards the renderer's clipping rectangle becomes (0, 0, width, height).
+  mData->SetDisplay(width, height, fullscreen);
+}
+
+TWindowManager* TPlatform::GetWindowManager()
+{
+  return mData->mWindowManager;
+}
+
+TStringTable* TPlatform::GetStringTable()
+{
+  return mData->mStringTable;
+}
+
+TAssetManager* TPlatform::GetAssetManager()
+{
+  return mData->mAssetManager;
+}
+
+TTaskList* TPlatform::GetTaskList()
+{
+  return &mData->mTaskList;
+}
+
+TSoundManager* TPlatform::GetSoundManager()
+{
+  return mData->mSoundManager;
+}
+
+void TPlatform::AdoptTask(TTask* task)
+{
+  mData->mTaskList.AdoptTask(task);
+}
+
+bool TPlatform::OrphanTask(TTask* task)
+{
+  return mData->mTaskList.OrphanTask(task);
+}
+
+unsigned TPlatform::Rand()
+{
+  return mData->mRandom.Rand32();
+}
+
+bool TPlatform::InitSound()
+{
+  // Creates the sound manager on the first call and answers its Init() every time,
+  // once the sound system exists; until then there is no sound.
+  return mData->mSoundManager != nullptr;
+}
+
+str TPlatform::GetConfig(str key, str defaultValue)
+{
+  return TConfig::Get(key, defaultValue);
+}
+
+void TPlatform::SetConfig(str key, str value)
+{
+  TConfig::Set(key, value);
+}
+
+bool TPlatform::IsEnabled(str key)
+{
+  return TConfig::IsEnabled(key);
+}

@@ -1,0 +1,106 @@
+#ifndef QUILLON_MAC_PLATFORMDATA_H
+#define QUILLON_MAC_PLATFORMDATA_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "core/random.h"
+#include "core/rect.h"
+#include "core/str.h"
+#include "core/tasklist.h"
+#include "mac/event.h"
+
+class TAssetManager;
+class TFontData;
+class THbMiniVecDraw;
+class TSoundManager;
+class TStringTable;
+class TTexture;
+class TWindowManager;
+
+namespace sys {
+class TSystem;
+}
+
+// The platform half of the facade: made by the program entry before TPlatform,
+// which owns it. Reaches the OS only through the services of its sys::TSystem.
+class TPlatformData
+{
+public:
+  // A null system means the desktop services of the running program.
+  TPlatformData(int argc, char** argv, bool unused, std::unique_ptr<sys::TSystem> system = nullptr);
+  ~TPlatformData();
+
+  void Init();
+  void SetWindowTitle(const char* title);
+  void CreateApplicationWindow();
+  bool IsForeground();
+  bool SetFullscreen(bool fullscreen);
+  bool IsFullscreen();
+  void GetDisplay(unsigned* width, unsigned* height, bool* fullscreen);
+  void SetDisplay(unsigned width, unsigned height, bool fullscreen);
+  bool BeginDraw(bool copyFront);
+  void EndDraw(bool swap);
+  // Queued events first (the last queued comes out first), else an idle event.
+  bool GetEvent(TEvent* event);
+  void QueueEvent(const TEvent& event);
+  // Milliseconds since the platform data was made, clamped to 32 bits.
+  unsigned Timer();
+  void OpenBrowser(const char* url);
+  // The next GetEvent returns one quit event.
+  void Exit(int code);
+  bool StringToClipboard(str text);
+  str StringFromClipboard();
+  void ShowCursor(bool show);
+  bool IsMouseInContent();
+  bool GetDisplayReady();
+  bool SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot, bool systemCursor);
+  // The program's name, lower-cased.
+  str GetProductName();
+  str GetVersion();
+
+  sys::TSystem& System() { return *mSystem; }
+
+  // Services reached through TPlatform. The random generator stays the first member.
+  TRandom mRandom;
+  TTaskList mTaskList;
+  // Filled as their subsystems arrive; null until then: the font cache of the markup
+  // text, the glyph rasteriser (made by the first SetDisplay), the window manager, the
+  // asset registry and the string table (made by the constructor), and the sound
+  // manager (made by TPlatform::InitSound).
+  TFontData* mFontData;
+  THbMiniVecDraw* mMiniVecDraw;
+  TWindowManager* mWindowManager;
+  TAssetManager* mAssetManager;
+  TSoundManager* mSoundManager;
+  TStringTable* mStringTable;
+  int mCursorMode;
+  // Native folders; empty when the folder is not available.
+  str mUserFolder;
+  str mCommonFolder;
+  str mDesktopFolder;
+  str mVersion;
+
+private:
+  TPlatformData(const TPlatformData&) = delete;
+  TPlatformData& operator=(const TPlatformData&) = delete;
+
+  std::unique_ptr<sys::TSystem> mSystem;
+  uint64_t mStartTime;
+  str mProductName;
+  str mWindowTitle;
+  bool mForeground;
+  bool mFullscreen;
+  bool mShowCursor;
+  bool mQuitPending;
+  unsigned mWidth;
+  unsigned mHeight;
+  std::vector<TEvent> mEventQueue;
+  boost::shared_ptr<TTexture> mCursorImage;
+  TPoint mCursorHotSpot;
+};
+
+#endif

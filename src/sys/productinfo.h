@@ -1,0 +1,26 @@
+#ifndef QUILLON_SYS_PRODUCTINFO_H
+#define QUILLON_SYS_PRODUCTINFO_H
+
+#include <string>
+
+namespace sys {
+
+// Who the running program is and where its data lies.
+struct TProductInfo
+{
+  std::string name;             // the program's name as installed
+  std::string version;          // its version text
+  std::string resourcesFolder;  // the folder holding "assets"; empty: stay where we are
+};
+
+// The installed program: its name is the executable's file name and its resources
+// folder the nearest of the executable's folder and its two parents that holds an
+// "assets" folder. The version is the program's own.
+TProductInfo InstalledProductInfo(const char* argv0, const std::string& version);
+
+// The path of the running executable, from the system or else from argv[0].
+std::string ExecutablePath(const char* argv0);
+
+}  // namespace sys
+
+#endif

@@ -1,0 +1,31 @@
+#include "sys/system.h"
+
+namespace sys {
+
+TSystem::TSystem(std::unique_ptr<TTimeSource> time, std::unique_ptr<TFolders> folders,
+                 TProductInfo product)
+  : mTime(std::move(time)), mFolders(std::move(folders)), mProduct(std::move(product))
+{
+  if (!mTime) mTime.reset(new TFakeTimeSource);
+  if (!mFolders) mFolders.reset(new TFixedFolders);
+}
+
+std::unique_ptr<TSystem> TSystem::CreateDesktop(int argc, char** argv, const std::string& version)
+{
+  const char* argv0 = argc > 0 && argv ? argv[0] : nullptr;
+  return std::unique_ptr<TSystem>(new TSystem(std::unique_ptr<TTimeSource>(new TSteadyTimeSource),
+                                              std::unique_ptr<TFolders>(new TXdgFolders),
+                                              InstalledProductInfo(argv0, version)));
+}
+
+std::unique_ptr<TSystem> TSystem::CreateHeadless(const std::string& name, const std::string& version)
+{
+  TProductInfo product;
+  product.name = name;
+  product.version = version;
+  return std::unique_ptr<TSystem>(new TSystem(std::unique_ptr<TTimeSource>(new TFakeTimeSource),
+                                              std::unique_ptr<TFolders>(new TFixedFolders),
+                                              product));
+}
+
+}  // namespace sys

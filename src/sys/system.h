@@ -1,0 +1,40 @@
+#ifndef QUILLON_SYS_SYSTEM_H
+#define QUILLON_SYS_SYSTEM_H
+
+#include <memory>
+#include <string>
+
+#include "sys/folders.h"
+#include "sys/productinfo.h"
+#include "sys/timesource.h"
+
+namespace sys {
+
+// The OS services of one run, chosen once at start-up: the desktop set for the
+// program, the headless set for tests. The platform back end reaches the OS only
+// through the services held here; each service is an interface with a headless form.
+class TSystem
+{
+public:
+  TSystem(std::unique_ptr<TTimeSource> time, std::unique_ptr<TFolders> folders,
+          TProductInfo product);
+
+  // The real clock, the XDG folders and the installed program's identity.
+  static std::unique_ptr<TSystem> CreateDesktop(int argc, char** argv, const std::string& version);
+  // A fake clock standing at 0, no folders, and a product that stays in the working folder.
+  static std::unique_ptr<TSystem> CreateHeadless(const std::string& name = "quillon",
+                                                 const std::string& version = "1.0");
+
+  TTimeSource& Time() { return *mTime; }
+  TFolders& Folders() { return *mFolders; }
+  const TProductInfo& Product() const { return mProduct; }
+
+private:
+  std::unique_ptr<TTimeSource> mTime;
+  std::unique_ptr<TFolders> mFolders;
+  TProductInfo mProduct;
+};
+
+}  // namespace sys
+
+#endif

@@ -1,0 +1,38 @@
+#ifndef QUILLON_SYS_TIMESOURCE_H
+#define QUILLON_SYS_TIMESOURCE_H
+
+#include <cstdint>
+
+namespace sys {
+
+// A monotonic millisecond count; only differences between readings mean anything.
+class TTimeSource
+{
+public:
+  virtual ~TTimeSource() {}
+  virtual uint64_t Milliseconds() = 0;
+};
+
+// The system's steady clock: never jumps when the wall clock is set.
+class TSteadyTimeSource : public TTimeSource
+{
+public:
+  uint64_t Milliseconds() override;
+};
+
+// Time that moves only when a test moves it.
+class TFakeTimeSource : public TTimeSource
+{
+public:
+  explicit TFakeTimeSource(uint64_t start = 0) : mNow(start) {}
+  uint64_t Milliseconds() override { return mNow; }
+  void Set(uint64_t ms) { mNow = ms; }
+  void Advance(uint64_t ms) { mNow += ms; }
+
+private:
+  uint64_t mNow;
+};
+
+}  // namespace sys
+
+#endif
