@@ -1,0 +1,38 @@
+#ifndef QUILLON_SYS_NATIVEFS_H
+#define QUILLON_SYS_NATIVEFS_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace sys {
+
+// Native file access used by the virtual file system.
+
+struct TFolderEntry
+{
+  std::string name;
+  bool isFolder;
+};
+
+// True when the path exists (file or folder, links followed).
+bool PathExists(const std::string& path);
+// True when this process may read (and, for the second, also write) the path.
+bool CanRead(const std::string& path);
+bool CanReadWrite(const std::string& path);
+// One folder level; false when it could not be made (also when it exists).
+bool MakeFolder(const std::string& path, unsigned mode);
+// Every entry but "." and "..", sorted byte-wise by name so listings are the
+// same on every run; false when the folder cannot be read.
+bool ListFolder(const std::string& path, std::vector<TFolderEntry>* entries);
+// The existing path that matches the given one when case is ignored in every
+// component; the exact path wins, else the first match in byte order. "" when none.
+std::string FindCaseless(const std::string& path);
+// Pushes the stream's buffered bytes through to the disk.
+bool SyncFile(FILE* stream);
+// Atomically puts from in place of to (replacing it) and makes the change durable.
+bool ReplaceFile(const std::string& from, const std::string& to);
+
+}  // namespace sys
+
+#endif
