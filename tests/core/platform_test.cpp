@@ -1,0 +1,165 @@
+#include "core/platform.h"
+
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "core/tasklist.h"
+#include "mac/event.h"
+#include "mac/platformdata.h"
+#include "sys/system.h"
+
+namespace {
+
+struct TPlatformRun
+{
+  explicit TPlatformRun(const std::string& product = "Gastrova", const std::string& version = "2.5")
+  {
+    std::unique_ptr<sys::TSystem> system = sys::TSystem::CreateHeadless(product, version);
+    time = static_cast<sys::TFakeTimeSource*>(&system->Time());
+    data = new TPlatformData(0, nullptr, false, std::move(system));
+    testing::internal::CaptureStderr();
+    platform = new TPlatform(data);
+    log = testing::internal::GetCapturedStderr();
+  }
+  ~TPlatformRun() { delete platform; }
+
+  sys::TFakeTimeSource* time;
+  TPlatformData* data;
+  TPlatform* platform;
+  std::string log;
+};
+
+class TDeleteProbe : public TTask
+{
+public:
+  explicit TDeleteProbe(int* deleted) : mDeleted(deleted) {}
+  ~TDeleteProbe() override
+  {
+    // The facade is still there while its tasks go.
+    EXPECT_NE(TPlatform::GetInstance(), nullptr);
+    ++*mDeleted;
+  }
+  bool DoTask() override { return true; }
+
+private:
+  int* mDeleted;
+};
+
+}  // namespace
+
+TEST(TPlatform, InstanceExistsOnlyBetweenConstructorAndDestructor)
+{
+  EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+  {
+    TPlatformRun run;
+    EXPECT_EQ(TPlatform::GetInstance(), run.platform);
+  }
+  EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+}
+
+TEST(TPlatform, StartUpFillsTheConfiguration)
+{
+  // What the game's initialiser set before the platform existed.
+  TPlatform::SetConfig("gamename", "Something Else");
+  TPlatform::SetConfig("utf8mode", "1");
+  TPlatform::SetConfig("encryptionkey", "key");
+  TPlatformRun run("Gastrova", "2.5");
+  EXPECT_EQ(TPlatform::GetConfig("memorymax", ""), "100000000");
+  EXPECT_EQ(TPlatform::GetConfig("texturememorymax", ""), "100000000");
+  EXPECT_EQ(TPlatform::GetConfig("utf8modeinit", ""), "1");
+  EXPECT_EQ(TPlatform::GetConfig("computerid", "").length(), 16u);
+  EXPECT_EQ(TPlatform::GetConfig("gamename", ""), "gastrova");
+  EXPECT_EQ(TPlatform::GetConfig("version", ""), "2.5");
+  EXPECT_EQ(TPlatform::GetConfig("encryptionkey", ""), "key");
+  EXPECT_EQ(run.log, "gastrova, version 2.5.\n");
+}
+
+TEST(TPlatform, UTF8ModeInitIsEmptyWhenTheGameSetNone)
+{
+  TPlatformRun run;
+  EXPECT_TRUE(TConfig::ConfigMap().count("utf8modeinit"));
+  EXPECT_EQ(TPlatform::GetConfig("utf8modeinit", "x"), "");
+}
+
+TEST(TPlatform, ShutDownEmptiesTheConfigurationAndDeletesTasks)
+{
+  int deleted = 0;
+  {
+    TPlatformRun run;
+    run.platform->AdoptTask(new TDeleteProbe(&deleted));
+    run.platform->AdoptTask(new TDeleteProbe(&deleted));
+    TPlatform::SetConfig("custom", "1");
+  }
+  EXPECT_EQ(deleted, 2);
+  EXPECT_TRUE(TConfig::ConfigMap().empty());
+}
+
+TEST(TPlatform, OrphanedTaskSurvivesShutDown)
+{
+  int deleted = 0;
+  TDeleteProbe* kept = new TDeleteProbe(&deleted);
+  {
+    TPlatformRun run;
+    run.platform->AdoptTask(kept);
+    EXPECT_TRUE(run.platform->OrphanTask(kept));
+    EXPECT_FALSE(run.platform->OrphanTask(kept));
+  }
+  EXPECT_EQ(deleted, 0);
+  // Deleting it now would see no facade; give it one.
+  TPlatformRun again;
+  delete kept;
+  EXPECT_EQ(deleted, 1);
+}
+
+TEST(TPlatform, RandDrawsFromThePlatformGenerator)
+{
+  TPlatformRun run;
+  unsigned long key[1] = {7};
+  run.data->mRandom.SeedArray(key, 1);
+  TRandom same;
+  same.SeedArray(key, 1);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(run.platform->Rand(), same.Rand32());
+}
+
+TEST(TPlatform, StartUpReseedsTheGeneratorAwayFromTheDefault)
+{
+  TPlatformRun run;
+  TRandom fixed;
+  bool differs = false;
+  for (int i = 0; i < 4; ++i) differs |= run.platform->Rand() != fixed.Rand32();
+  EXPECT_TRUE(differs);
+}
+
+TEST(TPlatform, ForwardsToThePlatformData)
+{
+  TPlatformRun run;
+  run.time->Advance(1234);
+  EXPECT_EQ(run.platform->Timer(), 1234u);
+  EXPECT_EQ(run.platform->GetTaskList(), &run.data->mTaskList);
+  EXPECT_EQ(run.platform->GetSoundManager(), nullptr);
+  EXPECT_FALSE(run.platform->InitSound());
+  EXPECT_FALSE(run.platform->StringToClipboard("x"));
+  EXPECT_EQ(run.platform->StringFromClipboard(), "");
+  EXPECT_TRUE(run.platform->GetDisplayReady());
+  EXPECT_EQ(run.platform->GetCursorMode(), 0);
+  EXPECT_FALSE(run.platform->SetCursor(boost::shared_ptr<TTexture>(), TPoint{1, 1}, false));
+
+  run.platform->SetDisplay(800, 600, false);
+  EXPECT_TRUE(run.platform->SetFullscreen(true));
+  unsigned w = 0, h = 0;
+  bool full = false;
+  run.platform->GetDisplay(&w, &h, &full);
+  EXPECT_EQ(w, 800u);
+  EXPECT_EQ(h, 600u);
+  EXPECT_TRUE(full);
+  EXPECT_TRUE(run.platform->IsFullscreen());
+
+  TEvent e;
+  ASSERT_TRUE(run.platform->GetEvent(&e));
+  EXPECT_EQ(e.type, unsigned(TEvent::kEvIdle));
+  run.platform->Exit(0);
+  ASSERT_TRUE(run.platform->GetEvent(&e));
+  EXPECT_EQ(e.type, unsigned(TEvent::kEvQuit));
+  ASSERT_TRUE(run.platform->GetEvent(&e));
+  EXPECT_EQ(e.type, unsigned(TEvent::kEvIdle));
+}
