@@ -10,7 +10,7 @@
 // The stock sizes of the runtime: a buffer holds 1024 bytes, or 512 wide units.
 #define LUAL_BUFFERSIZE 1024
 
-typedef unsigned short luaL_WChar;  // a 16-bit unit of a wide string
+typedef lua_WChar luaL_WChar;  // a 16-bit unit of a wide string
 
 typedef struct luaL_reg {
   const char *name;
@@ -57,10 +57,10 @@ int luaL_loadbuffer(lua_State *L, const char *buff, size_t sz, const char *name)
   if (!(cond)) luaL_argerror(L, numarg, extramsg)
 #define luaL_checkstring(L, n) (luaL_checklstring(L, (n), NULL))
 #define luaL_optstring(L, n, d) (luaL_optlstring(L, (n), (d), NULL))
-#define luaL_checkint(L, n) (static_cast<int>(luaL_checknumber(L, n)))
-#define luaL_checklong(L, n) (static_cast<long>(luaL_checknumber(L, n)))
-#define luaL_optint(L, n, d) (static_cast<int>(luaL_optnumber(L, n, static_cast<lua_Number>(d))))
-#define luaL_optlong(L, n, d) (static_cast<long>(luaL_optnumber(L, n, static_cast<lua_Number>(d))))
+#define luaL_checkint(L, n) (lua_number2intclamped(luaL_checknumber(L, n)))
+#define luaL_checklong(L, n) (lua_number2longclamped(luaL_checknumber(L, n)))
+#define luaL_optint(L, n, d) (lua_number2intclamped(luaL_optnumber(L, n, static_cast<lua_Number>(d))))
+#define luaL_optlong(L, n, d) (lua_number2longclamped(luaL_optnumber(L, n, static_cast<lua_Number>(d))))
 
 // String buffer: bytes (wide == 0) or 16-bit units in native order (wide == 1).
 typedef struct luaL_Buffer {

@@ -1,0 +1,826 @@
+// The interpreter loop, with the conversions, comparisons, table access and concatenation
+// the rest of the engine shares.
+#include "lvm.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "ldebug.h"
+#include "ldo.h"
+#include "lfunc.h"
+#include "lgc.h"
+#include "lopcodes.h"
+#include "lstate.h"
+#include "lstring.h"
+#include "ltable.h"
+#include "ltm.h"
+
+// Chains of __index / __newindex handlers longer than this are taken for loops.
+#define MAXTAGLOOP 100
+
+// Longest result of a concatenation, in bytes (narrow) or units (wide).
+#define MAXCONCAT 4294967293.0
+
+// Reading a wide text as a number.
+
+static bool wdigit(unsigned int c) { return c >= '0' && c <= '9'; }
+
+static int whex(unsigned int c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  return -1;
+}
+
+static bool wspace(unsigned int c) { return (c >= 9 && c <= 13) || c == 32; }
+
+// Optional sign and decimal digits of an exponent (unsigned 32-bit, wrapping).
+static const lua_WChar *wexponent(const lua_WChar *s, lu_int32 *e, bool *neg) {
+  *neg = false;
+  if (*s == '+' || *s == '-') {
+    *neg = (*s == '-');
+    s++;
+  }
+  lu_int32 v = 0;
+  while (wdigit(*s)) v = v * 10u + static_cast<lu_int32>(*s++ - '0');
+  *e = v;
+  return s;
+}
+
+int luaO_wstr2d(const lua_WChar *s, lua_Number *result) {
+  const lua_WChar *p = s;
+  lua_Number m = 0, f = 0, base = 10;
+  lu_int32 e = 0;
+  bool eneg = false, negative = false;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    base = 2;
+    p += 2;
+    int d;
+    while ((d = whex(*p)) >= 0) {
+      m = m * 16 + d;
+      p++;
+    }
+    if (*p == '.') {
+      p++;
+      lua_Number scale = 1;
+      while ((d = whex(*p)) >= 0) {
+        scale *= 0.0625;
+        f += d * scale;
+        p++;
+      }
+      if (*p == 'p' || *p == 'P') p = wexponent(p + 1, &e, &eneg);
+    }
+  } else {
+    if (*p == '-') negative = true;
+    if (*p == '+' || *p == '-') p++;
+    while (wdigit(*p)) m = m * 10 + (*p++ - '0');
+    if (*p == '.') {
+      p++;
+      lua_Number scale = 1;
+      while (wdigit(*p)) {
+        scale /= 10;
+        f += (*p++ - '0') * scale;
+      }
+    }
+    if (*p == 'e' || *p == 'E') p = wexponent(p + 1, &e, &eneg);
+  }
+  if (p == s) return 0;  // nothing read
+  lua_Number v = m + f;
+  if (e != 0) {
+    lua_Number scale = std::pow(base, static_cast<lua_Number>(e));
+    v = eneg ? v / scale : v * scale;
+  }
+  if (negative) v = -v;
+  while (wspace(*p)) p++;
+  if (*p != 0) return 0;
+  *result = v;
+  return 1;
+}
+
+const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
+  lua_Number num;
+  if (ttisnumber(obj)) return obj;
+  if (ttisstring(obj) && luaO_str2d(svalue(obj), &num)) {
+    setnvalue(n, num);
+    return n;
+  }
+  if (ttiswstring(obj) && luaO_wstr2d(wsvalue(obj), &num)) {
+    setnvalue(n, num);
+    return n;
+  }
+  return NULL;
+}
+
+int luaV_tostring(lua_State *L, StkId obj) {
+  if (!ttisnumber(obj)) return 0;
+  char s[32];
+  std::snprintf(s, sizeof(s), LUA_NUMBER_FMT, nvalue(obj));
+  setsvalue2s(obj, luaS_new(L, s));
+  return 1;
+}
+
+int luaV_towstring(lua_State *L, StkId obj) {
+  if (!ttisnumber(obj)) return 0;
+  char s[32];
+  lua_WChar w[32];
+  int n = std::snprintf(s, sizeof(s), LUA_NUMBER_FMT, nvalue(obj));
+  if (n < 0) n = 0;
+  if (n > 31) n = 31;
+  for (int i = 0; i < n; i++) w[i] = static_cast<unsigned char>(s[i]);
+  setwsvalue(obj, luaS_newlwstr(L, w, static_cast<size_t>(n)));
+  return 1;
+}
+
+// Calls f(p1, p2) with one result, left at L->top.
+static void callTMres(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2) {
+  setobj2s(L->top, f);
+  setobj2s(L->top + 1, p1);
+  setobj2s(L->top + 2, p2);
+  luaD_checkstack(L, 3);  // not before: it could move p1 and p2
+  L->top += 3;
+  luaD_call(L, L->top - 3, 1);
+  L->top--;
+}
+
+static void callTM(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2,
+                   const TObject *p3) {
+  setobj2s(L->top, f);
+  setobj2s(L->top + 1, p1);
+  setobj2s(L->top + 2, p2);
+  setobj2s(L->top + 3, p3);
+  luaD_checkstack(L, 4);
+  L->top += 4;
+  luaD_call(L, L->top - 4, 0);
+}
+
+// The __index handler of a table whose raw value was nil.
+static const TObject *luaV_index(lua_State *L, const TObject *t, TObject *key, int loop) {
+  Table *mt = hvalue(t)->metatable;
+  const TObject *tm = mt ? fasttm(L, mt, TM_INDEX) : NULL;
+  if (tm == NULL) return &luaO_nilobject;
+  if (ttisfunction(tm)) {
+    callTMres(L, tm, t, key);
+    return L->top;
+  }
+  return luaV_gettable(L, tm, key, loop);
+}
+
+const TObject *luaV_getnotable(lua_State *L, const TObject *t, TObject *key, int loop) {
+  const TObject *tm = luaT_gettmbyobj(L, t, TM_INDEX);
+  TObject mtobj;
+  if (ttisnil(tm)) {
+    // No handler: read from the metatable itself (userdata without __index).
+    Table *mt = luaT_getmetatable(L, t);
+    if (mt == NULL) luaG_typeerror(L, t, "index");
+    sethvalue(&mtobj, mt);
+    tm = &mtobj;
+  }
+  if (ttisfunction(tm)) {
+    callTMres(L, tm, t, key);
+    return L->top;
+  }
+  return luaV_gettable(L, tm, key, loop);
+}
+
+const TObject *luaV_gettable(lua_State *L, const TObject *t, TObject *key, int loop) {
+  if (loop > MAXTAGLOOP) luaG_runerror(L, "loop in gettable");
+  if (ttistable(t)) {
+    const TObject *v = luaH_get(hvalue(t), key);
+    if (!ttisnil(v)) return v;
+    return luaV_index(L, t, key, loop + 1);
+  }
+  return luaV_getnotable(L, t, key, loop + 1);
+}
+
+void luaV_settable(lua_State *L, const TObject *t, TObject *key, StkId val) {
+  const TObject *tm;
+  TObject tmobj;
+  int loop = 0;
+  do {
+    if (ttistable(t)) {
+      Table *h = hvalue(t);
+      TObject *oldval = luaH_set(L, h, key);
+      if (!ttisnil(oldval) || h->metatable == NULL ||
+          (tm = fasttm(L, h->metatable, TM_NEWINDEX)) == NULL) {
+        setobj2t(oldval, val);
+        return;
+      }
+    } else if (ttisnil(tm = luaT_gettmbyobj(L, t, TM_NEWINDEX))) {
+      luaG_typeerror(L, t, "index");
+    }
+    if (ttisfunction(tm)) {
+      callTM(L, tm, t, key, val);
+      return;
+    }
+    setobj(&tmobj, tm);  // the handler may live in a table that changes
+    t = &tmobj;
+  } while (++loop <= MAXTAGLOOP);
+  luaG_runerror(L, "loop in settable");
+}
+
+// Binary metamethod of the first operand, else of the second; 0 when neither is a function.
+static int call_binTM(lua_State *L, const TObject *p1, const TObject *p2, StkId res,
+                      TMS event) {
+  ptrdiff_t result = savestack(L, res);
+  const TObject *tm = luaT_gettmbyobj(L, p1, event);
+  if (ttisnil(tm)) tm = luaT_gettmbyobj(L, p2, event);
+  if (!ttisfunction(tm)) return 0;
+  callTMres(L, tm, p1, p2);
+  res = restorestack(L, result);
+  setobjs2s(res, L->top);
+  return 1;
+}
+
+static const TObject *get_compTM(lua_State *L, Table *mt1, Table *mt2, TMS event) {
+  if (mt1 == NULL) return NULL;
+  const TObject *tm1 = fasttm(L, mt1, event);
+  if (tm1 == NULL) return NULL;
+  if (mt1 == mt2) return tm1;
+  if (mt2 == NULL) return NULL;
+  const TObject *tm2 = fasttm(L, mt2, event);
+  if (tm2 == NULL) return NULL;
+  if (luaO_rawequalObj(tm1, tm2)) return tm1;
+  return NULL;
+}
+
+// -1 when the two operands do not share the order metamethod.
+static int call_orderTM(lua_State *L, const TObject *p1, const TObject *p2, TMS event) {
+  const TObject *tm1 = luaT_gettmbyobj(L, p1, event);
+  if (ttisnil(tm1)) return -1;
+  const TObject *tm2 = luaT_gettmbyobj(L, p2, event);
+  if (!luaO_rawequalObj(tm1, tm2)) return -1;
+  callTMres(L, tm1, p1, p2);
+  return !l_isfalse(L->top);
+}
+
+// Collation order, piece by piece around embedded zero bytes.
+static int luaV_strcmp(const TString *ls, const TString *rs) {
+  const char *l = getstr(ls);
+  size_t ll = ls->tsv.len;
+  const char *r = getstr(rs);
+  size_t lr = rs->tsv.len;
+  for (;;) {
+    int temp = std::strcoll(l, r);
+    if (temp != 0) return temp;
+    size_t len = std::strlen(l);  // both equal up to this zero byte
+    if (len == lr) return (len == ll) ? 0 : 1;
+    if (len == ll) return -1;
+    len++;
+    l += len;
+    ll -= len;
+    r += len;
+    lr -= len;
+  }
+}
+
+int luaV_lessthan(lua_State *L, const TObject *l, const TObject *r) {
+  int res;
+  if (ttype(l) != ttype(r)) return luaG_ordererror(L, l, r);
+  if (ttisnumber(l)) return nvalue(l) < nvalue(r);
+  if (ttisstring(l)) return luaV_strcmp(tsvalue(l), tsvalue(r)) < 0;
+  if ((res = call_orderTM(L, l, r, TM_LT)) != -1) return res;
+  return luaG_ordererror(L, l, r);
+}
+
+static int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
+  int res;
+  if (ttype(l) != ttype(r)) return luaG_ordererror(L, l, r);
+  if (ttisnumber(l)) return nvalue(l) <= nvalue(r);
+  if (ttisstring(l)) return luaV_strcmp(tsvalue(l), tsvalue(r)) <= 0;
+  if ((res = call_orderTM(L, l, r, TM_LE)) != -1) return res;
+  if ((res = call_orderTM(L, r, l, TM_LT)) != -1) return !res;  // a <= b as not (b < a)
+  return luaG_ordererror(L, l, r);
+}
+
+int luaV_equalval(lua_State *L, const TObject *t1, const TObject *t2) {
+  const TObject *tm;
+  switch (ttype(t1)) {
+    case LUA_TNIL: return 1;
+    case LUA_TNUMBER: return nvalue(t1) == nvalue(t2);
+    case LUA_TBOOLEAN: return bvalue(t1) == bvalue(t2);
+    case LUA_TLIGHTUSERDATA: return pvalue(t1) == pvalue(t2);
+    case LUA_TUSERDATA:
+      if (uvalue(t1) == uvalue(t2)) return 1;
+      tm = get_compTM(L, uvalue(t1)->uv.metatable, uvalue(t2)->uv.metatable, TM_EQ);
+      break;
+    case LUA_TTABLE:
+      if (hvalue(t1) == hvalue(t2)) return 1;
+      tm = get_compTM(L, hvalue(t1)->metatable, hvalue(t2)->metatable, TM_EQ);
+      break;
+    default:
+      return gcvalue(t1) == gcvalue(t2);
+  }
+  if (tm == NULL) return 0;
+  callTMres(L, tm, t1, t2);
+  return !l_isfalse(L->top);
+}
+
+// Concatenation.
+
+static void concat_pass_narrow(lua_State *L, StkId top, int total, int *n) {
+  lu_mem tl = static_cast<lu_mem>(tsvalue(top - 1)->tsv.len) + tsvalue(top - 2)->tsv.len;
+  while (*n < total && tostring(L, top - *n - 1)) {
+    tl += tsvalue(top - *n - 1)->tsv.len;
+    (*n)++;
+  }
+  if (static_cast<double>(tl) > MAXCONCAT) luaG_runerror(L, "string size overflow");
+  char *buffer = luaZ_openspace(L, &G(L)->buff, tl);
+  tl = 0;
+  for (int i = *n; i > 0; i--) {
+    size_t l = tsvalue(top - i)->tsv.len;
+    std::memcpy(buffer + tl, svalue(top - i), l);
+    tl += l;
+  }
+  setsvalue2s(top - *n, luaS_newlstr(L, buffer, tl));
+}
+
+#define towstring(L, o) (ttiswstring(o) || luaV_towstring(L, o))
+
+static void concat_pass_wide(lua_State *L, StkId top, int total, int *n) {
+  lu_mem tl = static_cast<lu_mem>(tsvalue(top - 1)->tsv.len) + tsvalue(top - 2)->tsv.len;
+  while (*n < total && towstring(L, top - *n - 1)) {
+    tl += tsvalue(top - *n - 1)->tsv.len;
+    (*n)++;
+  }
+  if (static_cast<double>(tl) > MAXCONCAT) luaG_runerror(L, "string size overflow");
+  char *buffer = luaZ_openspace(L, &G(L)->buff, tl * sizeof(lua_WChar));
+  lu_mem pos = 0;
+  for (int i = *n; i > 0; i--) {
+    size_t l = tsvalue(top - i)->tsv.len;
+    std::memcpy(buffer + pos, wsvalue(top - i), l * sizeof(lua_WChar));
+    pos += l * sizeof(lua_WChar);
+  }
+  // The shared buffer is suitably aligned for units (it comes from the allocator).
+  setwsvalue(top - *n, luaS_newlwstr(L, reinterpret_cast<const lua_WChar *>(buffer), tl));
+}
+
+void luaV_concat(lua_State *L, int total, int last) {
+  // The last string of either kind decides the kind of the whole concatenation.
+  bool wide = false;
+  for (int i = 0; i < total; i++) {
+    const TObject *o = L->base + last - i;
+    if (ttisstring(o)) break;
+    if (ttiswstring(o)) {
+      wide = true;
+      break;
+    }
+  }
+  do {
+    StkId top = L->base + last + 1;
+    int n = 2;  // values joined by this pass
+    bool ok = wide ? (towstring(L, top - 2) && towstring(L, top - 1))
+                   : (tostring(L, top - 2) && tostring(L, top - 1));
+    if (!ok) {
+      if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT))
+        luaG_concaterror(L, top - 2, top - 1);
+    } else if (tsvalue(top - 1)->tsv.len == 0) {
+      // the result is the first operand, already converted
+    } else if (wide) {
+      concat_pass_wide(L, top, total, &n);
+    } else {
+      concat_pass_narrow(L, top, total, &n);
+    }
+    total -= n - 1;
+    last -= n - 1;
+  } while (total > 1);
+}
+
+// Arithmetic on values that are not both numbers (or the power event).
+static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op) {
+  TObject tempb, tempc;
+  const TObject *b, *c;
+  if ((b = luaV_tonumber(rb, &tempb)) != NULL && (c = luaV_tonumber(rc, &tempc)) != NULL) {
+    switch (op) {
+      case TM_ADD: setnvalue(ra, nvalue(b) + nvalue(c)); break;
+      case TM_SUB: setnvalue(ra, nvalue(b) - nvalue(c)); break;
+      case TM_MUL: setnvalue(ra, nvalue(b) * nvalue(c)); break;
+      case TM_DIV: setnvalue(ra, nvalue(b) / nvalue(c)); break;
+      case TM_POW: {
+        // Only reached when an operand is a numeric string: the global __pow decides.
+        const TObject *f = luaH_getstr(hvalue(gt(L)), G(L)->tmname[TM_POW]);
+        ptrdiff_t res = savestack(L, ra);
+        if (!ttisfunction(f)) luaG_runerror(L, "`__pow' (`^' operator) is not a function");
+        callTMres(L, f, b, c);
+        ra = restorestack(L, res);
+        setobjs2s(ra, L->top);
+        break;
+      }
+      default:
+        lua_assert(0);
+        break;
+    }
+  } else if (!call_binTM(L, rb, rc, ra, op)) {
+    luaG_aritherror(L, rb, rc);
+  }
+}
+
+// The interpreter.
+
+// Checks that verified code always passes.
+#define runtime_check(L, c) \
+  {                         \
+    if (!(c)) luaG_runerror(L, "invalid instruction operand"); \
+  }
+
+#define RA(i) (base + GETARG_A(i))
+// Only after a call that may move the stack.
+#define XRA(i) (L->base + GETARG_A(i))
+#define RB(i) (base + GETARG_B(i))
+#define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
+#define RC(i) (base + GETARG_C(i))
+#define RKC(i) ((GETARG_C(i) < MAXSTACK) ? RC(i) : k + GETARG_C(i) - MAXSTACK)
+#define KBx(i) (k + GETARG_Bx(i))
+
+#define dojump(pc, i) ((pc) += (i))
+
+// The unsigned 32-bit view of a number taken by the bitwise operators.
+static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x); }
+
+StkId luaV_execute(lua_State *L) {
+  LClosure *cl;
+  TObject *k;
+  const Instruction *pc;
+callentry:  // a new Lua function starts here
+  L->ci->u.l.pc = &pc;
+  if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
+retentry:  // and a caller resumes here after its callee returned
+  L->ci->state = CI_HASFRAME;
+  pc = L->ci->u.l.savedpc;
+  cl = &clvalue(L->base - 1)->l;
+  k = cl->p->k;
+  for (;;) {
+    const Instruction i = *pc++;
+    StkId base, ra;
+    if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) &&
+        (--L->hookcount == 0 || (L->hookmask & LUA_MASKLINE))) {
+      luaG_traceexec(L, pc);
+      if (L->ci->state & CI_YIELD) {  // the hook yielded
+        L->ci->u.l.savedpc = pc - 1;
+        L->ci->state = CI_YIELD | CI_SAVEDPC;
+        return NULL;
+      }
+    }
+    // Calls may move the stack: base is reloaded for every instruction.
+    base = L->base;
+    ra = RA(i);
+    switch (GET_OPCODE(i)) {
+      case OP_MOVE:
+        setobjs2s(ra, RB(i));
+        break;
+      case OP_LOADK:
+        setobj2s(ra, KBx(i));
+        break;
+      case OP_LOADBOOL:
+        setbvalue(ra, GETARG_B(i));
+        if (GETARG_C(i)) pc++;
+        break;
+      case OP_LOADNIL: {
+        TObject *rb = RB(i);
+        do {
+          setnilvalue(rb--);
+        } while (rb >= ra);
+        break;
+      }
+      case OP_GETUPVAL:
+        setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
+        break;
+      case OP_GETGLOBAL: {
+        TObject *rb = KBx(i);
+        const TObject *v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
+        if (!ttisnil(v)) {
+          setobj2s(ra, v);
+        } else {
+          v = luaV_index(L, &cl->g, rb, 0);
+          setobj2s(XRA(i), v);
+        }
+        break;
+      }
+      case OP_GETTABLE: {
+        StkId rb = RB(i);
+        TObject *rc = RKC(i);
+        const TObject *v;
+        if (ttistable(rb)) {
+          v = luaH_get(hvalue(rb), rc);
+          if (!ttisnil(v)) {
+            setobj2s(ra, v);
+            break;
+          }
+          v = luaV_index(L, rb, rc, 0);
+        } else {
+          v = luaV_getnotable(L, rb, rc, 0);
+        }
+        setobj2s(XRA(i), v);
+        break;
+      }
+      case OP_SETGLOBAL:
+        luaV_settable(L, &cl->g, KBx(i), ra);
+        break;
+      case OP_SETUPVAL: {
+        UpVal *uv = cl->upvals[GETARG_B(i)];
+        setobj(uv->v, ra);
+        break;
+      }
+      case OP_SETTABLE:
+        luaV_settable(L, ra, RKB(i), RKC(i));
+        break;
+      case OP_NEWTABLE: {
+        int b = fb2int(GETARG_B(i));
+        sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
+        luaC_checkGC(L);
+        break;
+      }
+      case OP_SELF: {
+        StkId rb = RB(i);
+        TObject *rc = RKC(i);
+        const TObject *v;
+        setobjs2s(ra + 1, rb);
+        if (ttistable(rb)) {
+          v = ttisstring(rc) ? luaH_getstr(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
+          if (!ttisnil(v)) {
+            setobj2s(ra, v);
+            break;
+          }
+          v = luaV_index(L, rb, rc, 0);
+        } else {
+          v = luaV_getnotable(L, rb, rc, 0);
+        }
+        setobj2s(XRA(i), v);
+        break;
+      }
+      case OP_ADD: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) + nvalue(rc));
+        } else {
+          Arith(L, ra, rb, rc, TM_ADD);
+        }
+        break;
+      }
+      case OP_SUB: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) - nvalue(rc));
+        } else {
+          Arith(L, ra, rb, rc, TM_SUB);
+        }
+        break;
+      }
+      case OP_MUL: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) * nvalue(rc));
+        } else {
+          Arith(L, ra, rb, rc, TM_MUL);
+        }
+        break;
+      }
+      case OP_DIV: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) / nvalue(rc));
+        } else {
+          Arith(L, ra, rb, rc, TM_DIV);
+        }
+        break;
+      }
+      case OP_BAND:
+      case OP_BOR:
+      case OP_SHL:
+      case OP_SHR: {
+        // Numbers only: strings are not converted, and there is no metamethod.
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (!ttisnumber(rb) || !ttisnumber(rc)) luaG_aritherror(L, rb, rc);
+        lu_int32 b = u32(nvalue(rb));
+        lu_int32 c = u32(nvalue(rc));
+        lu_int32 r;
+        switch (GET_OPCODE(i)) {
+          case OP_BAND: r = b & c; break;
+          case OP_BOR: r = b | c; break;
+          case OP_SHL: r = b << (c & 31); break;
+          default: r = b >> (c & 31); break;
+        }
+        setnvalue(ra, static_cast<lua_Number>(r));
+        break;
+      }
+      case OP_POW: {
+        // Between two numbers `^' is the exclusive or of their unsigned 32-bit values.
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, static_cast<lua_Number>(u32(nvalue(rb)) ^ u32(nvalue(rc))));
+        } else {
+          Arith(L, ra, rb, rc, TM_POW);
+        }
+        break;
+      }
+      case OP_UNM: {
+        const TObject *rb = RB(i);
+        TObject temp;
+        if (tonumber(rb, &temp)) {
+          setnvalue(ra, -nvalue(rb));
+        } else {
+          setnilvalue(&temp);
+          if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
+        }
+        break;
+      }
+      case OP_NOT: {
+        int res = l_isfalse(RB(i));
+        setbvalue(ra, res);
+        break;
+      }
+      case OP_CONCAT: {
+        int b = GETARG_B(i);
+        int c = GETARG_C(i);
+        luaV_concat(L, c - b + 1, c);  // may move the stack
+        base = L->base;
+        setobjs2s(RA(i), base + b);
+        luaC_checkGC(L);
+        break;
+      }
+      case OP_JMP:
+        dojump(pc, GETARG_sBx(i));
+        break;
+      case OP_EQ: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        if (equalobj(L, rb, rc) != GETARG_A(i))
+          pc++;
+        else
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_LT: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        int res = (ttisnumber(rb) && ttisnumber(rc)) ? (nvalue(rb) < nvalue(rc))
+                                                     : luaV_lessthan(L, rb, rc);
+        if (res != GETARG_A(i))
+          pc++;
+        else
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_LE: {
+        TObject *rb = RKB(i);
+        TObject *rc = RKC(i);
+        int res = (ttisnumber(rb) && ttisnumber(rc)) ? (nvalue(rb) <= nvalue(rc))
+                                                     : luaV_lessequal(L, rb, rc);
+        if (res != GETARG_A(i))
+          pc++;
+        else
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_TEST: {
+        TObject *rb = RB(i);
+        if (l_isfalse(rb) == GETARG_C(i)) {
+          pc++;
+        } else {
+          setobjs2s(ra, rb);
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        }
+        break;
+      }
+      case OP_CALL:
+      case OP_TAILCALL: {
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b;  // else the previous instruction set the top
+        int nresults = GETARG_C(i) - 1;
+        StkId firstResult = luaD_precall(L, ra);
+        if (firstResult) {
+          if (firstResult > L->top) {  // the native function yielded
+            (L->ci - 1)->u.l.savedpc = pc;
+            (L->ci - 1)->state = CI_SAVEDPC;
+            return NULL;
+          }
+          // A native function ran; place its results.
+          luaD_poscall(L, nresults, firstResult);
+          if (nresults >= 0) L->top = L->ci->top;
+        } else {  // a Lua function: run it in this loop
+          if (GET_OPCODE(i) == OP_CALL) {
+            (L->ci - 1)->u.l.savedpc = pc;
+            (L->ci - 1)->state = (CI_SAVEDPC | CI_CALLING);
+          } else {
+            // Tail call: the new frame replaces the caller's.
+            base = (L->ci - 1)->base;
+            ra = XRA(i);
+            if (L->openupval) luaF_close(L, base);
+            int aux;
+            for (aux = 0; ra + aux < L->top; aux++) setobjs2s(base + aux - 1, ra + aux);
+            (L->ci - 1)->top = L->top = base + aux;
+            (L->ci - 1)->u.l.savedpc = L->ci->u.l.savedpc;
+            (L->ci - 1)->u.l.tailcalls++;
+            (L->ci - 1)->state = CI_SAVEDPC;
+            L->ci--;
+            L->base = L->ci->base;
+          }
+          goto callentry;
+        }
+        break;
+      }
+      case OP_RETURN: {
+        CallInfo *ci = L->ci - 1;  // the caller
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b - 1;
+        if (L->openupval) luaF_close(L, base);
+        L->ci->state = CI_SAVEDPC;
+        L->ci->u.l.savedpc = pc;
+        if (!(ci->state & CI_CALLING)) return ra;  // the caller is not in this loop
+        int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
+        luaD_poscall(L, nresults, ra);
+        if (nresults >= 0) L->top = L->ci->top;
+        goto retentry;
+      }
+      case OP_FORLOOP: {
+        const TObject *plimit = ra + 1;
+        const TObject *pstep = ra + 2;
+        if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+        if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
+        if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
+        // Converted values are kept in place.
+        if (plimit != ra + 1) setobjs2s(ra + 1, plimit);
+        if (pstep != ra + 2) setobjs2s(ra + 2, pstep);
+        lua_Number step = nvalue(ra + 2);
+        lua_Number idx = nvalue(ra) + step;
+        lua_Number limit = nvalue(ra + 1);
+        if (step > 0 ? idx <= limit : idx >= limit) {
+          dojump(pc, GETARG_sBx(i));
+          chgnvalue(ra, idx);
+        }
+        break;
+      }
+      case OP_TFORLOOP: {
+        int nvar = GETARG_C(i) + 1;
+        StkId cb = ra + nvar + 2;  // call base
+        setobjs2s(cb, ra);
+        setobjs2s(cb + 1, ra + 1);
+        setobjs2s(cb + 2, ra + 2);
+        L->top = cb + 3;  // iterator, state and control
+        luaD_call(L, cb, nvar);
+        L->top = L->ci->top;
+        ra = XRA(i) + 2;  // where the first result goes
+        cb = ra + nvar;
+        do {
+          nvar--;
+          setobjs2s(ra + nvar, cb + nvar);
+        } while (nvar > 0);
+        if (ttisnil(ra))
+          pc++;  // leave the loop
+        else
+          dojump(pc, GETARG_sBx(*pc) + 1);
+        break;
+      }
+      case OP_TFORPREP: {
+        // `for k, v in t' over a table walks it with the global next.
+        if (ttistable(ra)) {
+          setobjs2s(ra + 1, ra);
+          const TObject *nx = luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next"));
+          setobj2s(ra, nx);
+        }
+        dojump(pc, GETARG_sBx(i));
+        break;
+      }
+      case OP_SETLIST:
+      case OP_SETLISTO: {
+        runtime_check(L, ttistable(ra));
+        Table *h = hvalue(ra);
+        int bc = GETARG_Bx(i);
+        int n;
+        if (GET_OPCODE(i) == OP_SETLIST) {
+          n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
+        } else {
+          n = static_cast<int>(L->top - ra) - 1;
+          L->top = L->ci->top;
+        }
+        bc &= ~(LFIELDS_PER_FLUSH - 1);
+        for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
+        break;
+      }
+      case OP_CLOSE:
+        luaF_close(L, ra);
+        break;
+      case OP_CLOSURE: {
+        Proto *p = cl->p->p[GETARG_Bx(i)];
+        int nup = p->nups;
+        Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
+        ncl->l.p = p;
+        for (int j = 0; j < nup; j++, pc++) {
+          if (GET_OPCODE(*pc) == OP_GETUPVAL)
+            ncl->l.upvals[j] = cl->upvals[GETARG_B(*pc)];
+          else
+            ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
+        }
+        setclvalue(ra, ncl);
+        luaC_checkGC(L);
+        break;
+      }
+    }
+  }
+}
