@@ -14,13 +14,13 @@ const char* const kAllNames[30] = {
   "Description", "HardwareID", "DriverDate", "DriverSize", "DriverProvider", "PrimaryBuffers"};
 
 const char* const kFullValues[30] = {
-  "KITCHEN-PC", "Test OS 5.1 (Build 2600)", "English (Regional Setting: English)",
+  "KITCHEN-PC", "Test OS 1.0 (Build 100)", "English (Regional Setting: English)",
   "312MB used, 1154MB available", "Test CPU 6600 @ 2.40GHz (2 CPUs)", "1024MB RAM",
-  "9.0c (4.09.0000.0904)", "Test CPU 6600 @ 2.40GHz (2 CPUs)", "Test Graphics 7600",
-  "Test Graphics Maker", "TG 7600 \"GS\"", "Integrated RAMDAC", "Enum\\PCI\\VEN_1234&DEV_0391",
-  "256.0 MB", "1280 x 1024 (32 bit) (60Hz)", "1280,1024", "6.14.0010.9371",
-  "12/20/2006 22:35:00", "4680704", "9 (or higher)", "{D7B71E3E-42D1-11CF-7563-0A2000C2CB35}",
-  "0x1234", "0x0391", "0x00A1", "Test Audio", "HDAUDIO\\FUNC_01&VEN_10EC", "3/2/2007 12:00:00",
+  "1.0 (1.00.0000.0001)", "Test CPU 6600 @ 2.40GHz (2 CPUs)", "Test Graphics 100",
+  "Test Graphics Maker", "TG 100 \"GS\"", "Built-in converter", "Enum\\PCI\\VEN_1234&DEV_0391",
+  "256.0 MB", "1280 x 1024 (32 bit) (60Hz)", "1280,1024", "1.2.3.4",
+  "12/20/2006 22:35:00", "4680704", "9 (or higher)", "{00000000-1111-2222-3333-444455556666}",
+  "0x1234", "0x0391", "0x00A1", "Test Audio", "HDAUDIO\\FUNC_01&VEN_ABCD", "3/2/2007 12:00:00",
   "4484608", "Test Sound Maker", "1"};
 
 struct TReport
