@@ -74,6 +74,7 @@ struct LexState {
   lua_State *L;
   ZIO *z;
   Mbuffer *buff;    // token text
+  size_t nbuff;     // bytes of token text in buff
   TString *source;
   int nestlevel;    // syntax nesting, against the recursion limit
 };
