@@ -15,8 +15,8 @@ const char* const kAllNames[30] = {
 
 const char* const kFullValues[30] = {
   "KITCHEN-PC", "Test OS 1.0 (Build 100)", "English (Regional Setting: English)",
-  "312MB used, 1154MB available", "Test CPU 6600 @ 2.40GHz (2 CPUs)", "1024MB RAM",
-  "1.0 (1.00.0000.0001)", "Test CPU 6600 @ 2.40GHz (2 CPUs)", "Test Graphics 100",
+  "312MB used, 1154MB available", "Test CPU 100 @ 2.00GHz (2 CPUs)", "1024MB RAM",
+  "1.0 (1.00.0000.0001)", "Test CPU 100 @ 2.00GHz (2 CPUs)", "Test Graphics 100",
   "Test Graphics Maker", "TG 100 \"GS\"", "Built-in converter", "Enum\\PCI\\VEN_1234&DEV_0391",
   "256.0 MB", "1280 x 1024 (32 bit) (60Hz)", "1280,1024", "1.2.3.4",
   "12/20/2006 22:35:00", "4680704", "9 (or higher)", "{00000000-1111-2222-3333-444455556666}",

@@ -56,8 +56,8 @@ TEST(HardwareProbe, FixtureMachineFillsTheReport)
       RecordedValues(std::string(VANTORA_FIXTURE_DIR) + "/machine", &names);
   const std::vector<std::string> expected = {
     "testbox", "Test Linux 12 (fixture) (Linux 6.1.0-test)", "de_DE.UTF-8",
-    "1024MB used, 1024MB available", "Test CPU 6600 @ 2.40GHz (2 CPUs)", "8192MB RAM", "none",
-    "Test CPU 6600 @ 2.40GHz (2 CPUs)",
+    "1024MB used, 1024MB available", "Test CPU 100 @ 2.00GHz (2 CPUs)", "8192MB RAM", "none",
+    "Test CPU 100 @ 2.00GHz (2 CPUs)",
     // display: the first card, its connected output, its driver's version
     "testgpu", "none", "none", "none", "/sys/class/drm/card0", "256 MB", "1280 x 720",
     "1920,1080", "1.2.3", "none", "none", "none", "0000:00:02.0", "0x1234", "0x5678", "0x01",
