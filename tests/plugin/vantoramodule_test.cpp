@@ -194,3 +194,25 @@ TEST_F(VantoraModuleTest, UnloadFlushesTheNewerHandlerAfterTheOlderWasDestroyed)
   EXPECT_TRUE(Unload());
   EXPECT_EQ(Names(Lines()), (std::vector<std::string>{"Newer", "DxDiagNames", "DxDiag"}));
 }
+
+TEST(VantoraModuleExit, ProcessExitFlushesAHandlerTheHostKept)
+{
+  // The module is never closed: its unload hook runs as the process ends.
+  TTempDir dir;
+  EXPECT_EXIT(
+      {
+        void* module = dlopen(VANTORA_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!module) _exit(3);
+        TCreateHandler create = reinterpret_cast<TCreateHandler>(dlsym(module, "CreateHandler"));
+        TGameStateHandler* handler = create ? create() : nullptr;
+        if (!handler) _exit(4);
+        handler->OnSetState("commondatadir", dir.Path().c_str());
+        handler->OnSetState("begin-session", "AtExit");
+        handler->OnSetState("end-session", "");
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  std::vector<std::string> lines = ReadLines(dir.File("vantora.txt"));
+  EXPECT_EQ(Names(lines), (std::vector<std::string>{"AtExit", "DxDiagNames", "DxDiag"}));
+  EXPECT_EQ(ReadFile(dir.File("time.dat")).size(), 4u);
+}
