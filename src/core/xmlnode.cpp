@@ -1,0 +1,764 @@
+#include "core/xmlnode.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/file.h"
+#include "core/getchar.h"
+#include "mac/debug.h"
+
+namespace {
+
+const uint32_t kPlainSizeLimit = 64u * 1024u * 1024u;
+// Deflate cannot expand by more than this factor; a larger plain size is a lie.
+const uint64_t kMaxInflateRatio = 1032;
+
+bool IsWhite(int c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A source adapter for any TGetChar.
+struct TVirtualSource
+{
+  TGetChar* src;
+  int Get() { return src->DoGetChar(); }
+  void Unget() { src->UngetChar(0); }
+};
+
+// The same for bytes in memory, without a virtual call per byte.
+struct TMemorySource
+{
+  TGetCharString* src;
+  const unsigned char* data;
+  int32_t pos;
+  int32_t size;
+  explicit TMemorySource(TGetCharString* s)
+      : src(s), data(reinterpret_cast<const unsigned char*>(s->mData)), pos(s->mPosition), size(s->mSize)
+  {
+  }
+  ~TMemorySource() { src->mPosition = pos; }
+  int Get() { return pos < size ? data[pos++] : -1; }
+  void Unget()
+  {
+    if (pos > 0)
+      --pos;
+  }
+};
+
+// One character: a byte from 0xC0 up brings its continuation bytes, unread.
+template <class Src>
+int ReadChar(Src& s, char* out)
+{
+  int c = s.Get();
+  if (c < 0)
+    return 0;
+  out[0] = static_cast<char>(c);
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  int n = 1;
+  while (extra-- > 0)
+  {
+    int d = s.Get();
+    if (d < 0)
+      break;
+    out[n++] = static_cast<char>(d);
+  }
+  return n;
+}
+
+// Value of the digits at p as atoi reads them, reduced to one byte.
+unsigned char ReferenceByte(const char* p, const char* end)
+{
+  while (p < end && IsWhite(static_cast<unsigned char>(*p)))
+    ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+'))
+    negative = *p++ == '-';
+  unsigned v = 0;
+  while (p < end && *p >= '0' && *p <= '9')
+    v = v * 10u + static_cast<unsigned>(*p++ - '0');
+  if (negative)
+    v = 0u - v;
+  return static_cast<unsigned char>(v);
+}
+
+struct TEntity
+{
+  const char* text;
+  size_t len;
+  char value;
+};
+
+const TEntity kEntities[] = {
+    {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
+};
+
+// Decodes in place; returns the new length.
+size_t DecodeEntities(char* p, size_t n, bool* escapedStart)
+{
+  if (!memchr(p, '&', n))
+    return n;
+  size_t w = 0, r = 0;
+  while (r < n)
+  {
+    if (p[r] == '&')
+    {
+      bool done = false;
+      for (const TEntity& e : kEntities)
+      {
+        if (n - r >= e.len && memcmp(p + r, e.text, e.len) == 0)
+        {
+          if (r == 0 && escapedStart)
+            *escapedStart = true;
+          p[w++] = e.value;
+          r += e.len;
+          done = true;
+          break;
+        }
+      }
+      if (done)
+        continue;
+      if (r + 1 < n && p[r + 1] == '#')
+      {
+        const char* semi = static_cast<const char*>(memchr(p + r + 2, ';', n - r - 2));
+        if (semi)
+        {
+          if (r == 0 && escapedStart)
+            *escapedStart = true;
+          unsigned char b = ReferenceByte(p + r + 2, semi);
+          r = static_cast<size_t>(semi - p) + 1;
+          p[w++] = static_cast<char>(b);
+          continue;
+        }
+      }
+    }
+    p[w++] = p[r++];
+  }
+  return w;
+}
+
+// Reads one token into t (cleared first); an empty t with quoted false is the end of input.
+template <class Src>
+void NextToken(Src& s, std::string& t, bool* quoted, bool* escapedStart)
+{
+  t.clear();
+  *quoted = false;
+  *escapedStart = false;
+  char ch[4];
+  int n;
+  do
+  {
+    n = ReadChar(s, ch);
+    if (n == 0)
+      return;
+  } while (n == 1 && IsWhite(static_cast<unsigned char>(ch[0])));
+
+  char c = ch[0];
+  if (n == 1 && (c == '<' || c == '>' || c == '='))
+  {
+    t.push_back(c);
+  }
+  else if (n == 1 && c == '"')
+  {
+    *quoted = true;
+    for (;;)
+    {
+      n = ReadChar(s, ch);
+      if (n == 0 || (n == 1 && ch[0] == '"'))
+        break;
+      t.append(ch, n);
+    }
+  }
+  else
+  {
+    t.append(ch, n);
+    for (;;)
+    {
+      n = ReadChar(s, ch);
+      if (n == 0)
+        break;
+      if (n == 1 && (IsWhite(static_cast<unsigned char>(ch[0])) || ch[0] == '<' || ch[0] == '>' ||
+                     ch[0] == '='))
+      {
+        s.Unget();
+        // "name/>" reads as name, "/", ">".
+        if (ch[0] == '>' && t.size() >= 2 && t.back() == '/')
+        {
+          s.Unget();
+          t.pop_back();
+        }
+        break;
+      }
+      t.append(ch, n);
+    }
+  }
+  if (!t.empty())
+    t.resize(DecodeEntities(&t[0], t.size(), escapedStart));
+}
+
+bool IsSpecialName(const std::string& name)
+{
+  return name == "?xml" || name == "!DOCTYPE" || name.compare(0, 3, "!--") == 0;
+}
+
+void WriteBytes(str* out, unsigned* pos, const char* p, size_t n)
+{
+  *pos = static_cast<unsigned>(out->overlay(static_cast<int>(*pos), p, static_cast<unsigned>(n), true));
+}
+
+void WriteBlanks(str* out, unsigned* pos, int count)
+{
+  static const char kBlanks[] = "                                                                ";
+  while (count > 0)
+  {
+    int n = count < 64 ? count : 64;
+    WriteBytes(out, pos, kBlanks, n);
+    count -= n;
+  }
+}
+
+// Escapes n bytes into out through a small staging buffer.
+void WriteEscaped(str* out, unsigned* pos, const char* text, size_t n)
+{
+  char buf[512];
+  size_t used = 0;
+  for (size_t i = 0; i < n; ++i)
+  {
+    if (used > sizeof(buf) - 8)
+    {
+      WriteBytes(out, pos, buf, used);
+      used = 0;
+    }
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    const char* rep = nullptr;
+    switch (c)
+    {
+      case '&': rep = "&amp;"; break;
+      case '<': rep = "&lt;"; break;
+      case '>': rep = "&gt;"; break;
+      case '"': rep = "&quot;"; break;
+      case '\'': rep = "&apos;"; break;
+      default: break;
+    }
+    if (rep)
+    {
+      size_t len = strlen(rep);
+      memcpy(buf + used, rep, len);
+      used += len;
+    }
+    else if (c < 32 || c > 127)
+    {
+      used += static_cast<size_t>(snprintf(buf + used, sizeof(buf) - used, "&#%u;", c));
+    }
+    else
+    {
+      buf[used++] = static_cast<char>(c);
+    }
+  }
+  if (used)
+    WriteBytes(out, pos, buf, used);
+}
+
+void WriteEscaped(str* out, unsigned* pos, const str& text)
+{
+  const char* p = text.c_str();
+  WriteEscaped(out, pos, p, strlen(p));
+}
+
+}  // namespace
+
+// The reader proper, shared by Parse and ParseTag over both source kinds.
+struct TXmlReader
+{
+  std::string t;
+  str tok;
+  bool quoted = false;
+  bool escaped = false;
+
+  template <class Src>
+  bool Next(Src& s)
+  {
+    NextToken(s, t, &quoted, &escaped);
+    tok.overlay(0, t.data(), static_cast<unsigned>(t.size()), true);
+    return !t.empty() || quoted;
+  }
+
+  template <class Src>
+  TXmlNode* Tag(TXmlNode* node, Src& s, bool* endTag)
+  {
+    enum { kName, kAttribute, kValue } phase = kName;
+    str pending;
+    TXmlNode* made = nullptr;
+    bool special = false;
+    for (;;)
+    {
+      if (!Next(s))
+        return made;
+      char first = t.empty() ? 0 : t[0];
+      if (first == '>' && !escaped)
+      {
+        char p = pending[0];
+        if (p == '/' || p == '?' || special)
+        {
+          node->OnEndTag(made ? made->mName : pending);
+          return nullptr;
+        }
+        return made;
+      }
+      switch (phase)
+      {
+        case kName:
+          if (first == '/' && !escaped)
+          {
+            *endTag = true;
+            node->OnEndTag(tok);
+          }
+          else
+          {
+            made = node->OnOpenTag(tok);
+            special = IsSpecialName(t);
+          }
+          phase = kAttribute;
+          break;
+        case kAttribute:
+          if (first == '=' && !escaped)
+            phase = kValue;
+          else
+            pending = str(tok.c_str());
+          break;
+        case kValue:
+          if (made)
+            made->OnAttribute(pending, tok, quoted);
+          pending = str();
+          phase = kAttribute;
+          break;
+      }
+    }
+  }
+
+  // Nesting is kept on an explicit stack so that deep documents cannot exhaust the call stack.
+  template <class Src>
+  void Document(TXmlNode* root, Src& s)
+  {
+    std::vector<TXmlNode*> stack;
+    stack.push_back(root);
+    while (!stack.empty())
+    {
+      TXmlNode* cur = stack.back();
+      Next(s);
+      if (t.empty())
+      {
+        stack.pop_back();
+        continue;
+      }
+      if (t[0] != '<' || escaped)
+      {
+        cur->OnContent(tok, static_cast<int>(t.size()));
+        continue;
+      }
+      bool end = false;
+      TXmlNode* child = Tag(cur, s, &end);
+      if (end)
+        stack.pop_back();
+      else if (child)
+        stack.push_back(child);
+    }
+  }
+};
+
+TXmlNode::TXmlNode() : mContentLength(0), mSizeHint(4096)
+{
+  mChildCursor = mChildren.end();
+  mAttributeCursor = mAttributes.end();
+}
+
+TXmlNode::TXmlNode(const char* name) : TXmlNode()
+{
+  mName = str(name);
+}
+
+TXmlNode::~TXmlNode()
+{
+  // Children are taken apart level by level so that deep trees need no deep recursion.
+  std::vector<TXmlNode*> doomed(mChildren.begin(), mChildren.end());
+  mChildren.clear();
+  while (!doomed.empty())
+  {
+    TXmlNode* n = doomed.back();
+    doomed.pop_back();
+    doomed.insert(doomed.end(), n->mChildren.begin(), n->mChildren.end());
+    n->mChildren.clear();
+    delete n;
+  }
+}
+
+TXmlNode* TXmlNode::OnOpenTag(const str& name)
+{
+  return CreateChild(name.c_str());
+}
+
+void TXmlNode::OnEndTag(const str&) {}
+
+void TXmlNode::OnContent(const str& text, int length)
+{
+  if (length <= 0)
+    return;
+  if (mContentLength > 0)
+    mContentLength = mContent.overlay(mContentLength, " ", 1, false);
+  mContentLength = mContent.overlay(mContentLength, text.c_str(), static_cast<unsigned>(length), true);
+}
+
+void TXmlNode::OnAttribute(const str& name, const str& value, bool quoted)
+{
+  mAttributes.push_back(TXmlAttribute{name, str(value.c_str()), quoted});
+}
+
+TXmlNode* TXmlNode::CreateChild(const char* name)
+{
+  TXmlNode* child = new TXmlNode(name);
+  mChildren.push_back(child);
+  return child;
+}
+
+void TXmlNode::SetAttribute(const char* name, const char* value)
+{
+  for (TXmlAttribute& a : mAttributes)
+  {
+    if (strcmp(a.mName.c_str(), name) == 0)
+    {
+      a.mValue = str(value);
+      a.mQuoted = true;
+      return;
+    }
+  }
+  mAttributes.push_back(TXmlAttribute{str(name), str(value), true});
+}
+
+void TXmlNode::SetAttribute(const char* name, int value)
+{
+  char buf[16];
+  snprintf(buf, sizeof(buf), "%d", value);
+  SetAttribute(name, buf);
+}
+
+TXmlNode* TXmlNode::GetChild(const char* name) const
+{
+  for (TXmlNode* c : mChildren)
+    if (strcmp(c->mName.c_str(), name) == 0)
+      return c;
+  return nullptr;
+}
+
+void TXmlNode::ResetChildren()
+{
+  mChildCursor = mChildren.begin();
+}
+
+bool TXmlNode::GetNextChild(str* name, TXmlNode** child)
+{
+  if (mChildCursor == mChildren.end())
+    return false;
+  TXmlNode* c = *mChildCursor++;
+  if (name)
+    *name = c->mName;
+  if (child)
+    *child = c;
+  return true;
+}
+
+void TXmlNode::ResetAttributes()
+{
+  mAttributeCursor = mAttributes.begin();
+}
+
+bool TXmlNode::GetNextAttribute(str* name, str* value)
+{
+  if (mAttributeCursor == mAttributes.end())
+    return false;
+  const TXmlAttribute& a = *mAttributeCursor++;
+  if (name)
+    *name = a.mName;
+  if (value)
+    *value = a.mValue;
+  return true;
+}
+
+str TXmlNode::GetAttribute(const char* name, bool* quoted) const
+{
+  for (const TXmlAttribute& a : mAttributes)
+  {
+    if (strcmp(a.mName.c_str(), name) == 0)
+    {
+      if (quoted)
+        *quoted = a.mQuoted;
+      return a.mValue;
+    }
+  }
+  return str();
+}
+
+str TXmlNode::GetContent() const
+{
+  return mContent;
+}
+
+void TXmlNode::Parse(TGetChar* source)
+{
+  if (!source)
+    return;
+  TXmlReader reader;
+  if (TGetCharString* mem = dynamic_cast<TGetCharString*>(source))
+  {
+    TMemorySource s(mem);
+    reader.Document(this, s);
+  }
+  else
+  {
+    TVirtualSource s{source};
+    reader.Document(this, s);
+  }
+}
+
+TXmlNode* TXmlNode::ParseTag(TGetChar* source, bool* endTag)
+{
+  bool ignored = false;
+  if (!endTag)
+    endTag = &ignored;
+  if (!source)
+    return nullptr;
+  TXmlReader reader;
+  TVirtualSource s{source};
+  return reader.Tag(this, s, endTag);
+}
+
+void TXmlNode::ParseString(const char* text)
+{
+  if (!text)
+    return;
+  ParseString(text, strlen(text));
+}
+
+void TXmlNode::ParseString(const char* text, unsigned long length)
+{
+  if (!text)
+    return;
+  if (length >= 4 && memcmp(text, "ZXML", 4) == 0)
+  {
+    DecompressAndParse(text, length);
+    return;
+  }
+  if (length > 0x7FFFFFFFul)
+  {
+    WriteDbg("XML text of %lu bytes is too large to read", length);
+    return;
+  }
+  TGetCharString source(text, static_cast<int32_t>(length));
+  Parse(&source);
+}
+
+void TXmlNode::DecompressAndParse(const char* block)
+{
+  if (!block)
+    return;
+  DecompressAndParse(block, strlen(block));
+}
+
+void TXmlNode::DecompressAndParse(const char* block, unsigned long length)
+{
+  std::vector<char> plain;
+  if (!hbInflateZXML(block, length, &plain))
+    return;
+  TGetCharString source(plain.data(), static_cast<int32_t>(plain.size()));
+  Parse(&source);
+}
+
+void TXmlNode::ParseFile(const char* name)
+{
+  TFile* f = hb_open(name, 0);
+  if (!f)
+    return;
+  long size = f->Size();
+  if (size < 0 || size > 0x7FFFFFFFl)
+  {
+    WriteDbg("XML file %s is too large to read", name);
+    hb_close(f);
+    return;
+  }
+  // Read whole: the same bytes as reading through the handle, without a call per byte.
+  std::vector<char> data(static_cast<size_t>(size) + 1);
+  unsigned long got = size > 0 ? f->Read(data.data(), static_cast<unsigned long>(size)) : 0;
+  hb_close(f);
+  ParseString(data.data(), got);
+}
+
+str TXmlNode::AsString()
+{
+  str out;
+  out._reserve(mSizeHint);
+  unsigned pos = 0;
+  AsString(&out, &pos, 0);
+  if (pos > mSizeHint)
+    mSizeHint = pos + 1;
+  return out;
+}
+
+namespace {
+
+void WriteOpen(const TXmlNode* node, const str& name, const std::list<TXmlAttribute>& attributes,
+               const str& content, int32_t contentLength, str* out, unsigned* pos, int indent)
+{
+  (void)node;
+  WriteBlanks(out, pos, indent);
+  WriteBytes(out, pos, "<", 1);
+  WriteBytes(out, pos, name.c_str(), strlen(name.c_str()));
+  for (const TXmlAttribute& a : attributes)
+  {
+    WriteBytes(out, pos, "\n", 1);
+    WriteBlanks(out, pos, indent + 4);
+    WriteEscaped(out, pos, a.mName);
+    WriteBytes(out, pos, "=", 1);
+    if (a.mQuoted)
+      WriteBytes(out, pos, "\"", 1);
+    WriteEscaped(out, pos, a.mValue);
+    if (a.mQuoted)
+      WriteBytes(out, pos, "\"", 1);
+  }
+  WriteBytes(out, pos, ">\n", 2);
+  if (contentLength != 0)
+  {
+    WriteBlanks(out, pos, indent);
+    WriteEscaped(out, pos, content);
+    WriteBytes(out, pos, "\n", 1);
+  }
+}
+
+void WriteClose(const str& name, str* out, unsigned* pos, int indent)
+{
+  WriteBlanks(out, pos, indent);
+  WriteBytes(out, pos, "</", 2);
+  WriteEscaped(out, pos, name);
+  WriteBytes(out, pos, ">\n", 2);
+}
+
+}  // namespace
+
+void TXmlNode::AsString(str* out, unsigned* position, int indent)
+{
+  if (!out || !position)
+    return;
+  struct TFrame
+  {
+    const TXmlNode* node;
+    std::list<TXmlNode*>::const_iterator next;
+    int indent;
+  };
+  // An explicit stack, like the reader, for deep trees.
+  std::vector<TFrame> stack;
+  WriteOpen(this, mName, mAttributes, mContent, mContentLength, out, position, indent);
+  stack.push_back(TFrame{this, mChildren.begin(), indent});
+  while (!stack.empty())
+  {
+    TFrame& f = stack.back();
+    if (f.next != f.node->mChildren.end())
+    {
+      const TXmlNode* c = *f.next;
+      ++f.next;
+      int childIndent = f.indent + 4;
+      WriteOpen(c, c->mName, c->mAttributes, c->mContent, c->mContentLength, out, position,
+                childIndent);
+      stack.push_back(TFrame{c, c->mChildren.begin(), childIndent});
+    }
+    else
+    {
+      WriteClose(f.node->mName, out, position, f.indent);
+      stack.pop_back();
+    }
+  }
+}
+
+str hbGetToken(TGetChar* source, bool* quoted, bool* escapedStart, int* length)
+{
+  bool q = false, e = false;
+  std::string t;
+  if (source)
+  {
+    TVirtualSource s{source};
+    NextToken(s, t, &q, &e);
+  }
+  if (quoted)
+    *quoted = q;
+  if (escapedStart)
+    *escapedStart = e;
+  if (length)
+    *length = static_cast<int>(t.size());
+  str out;
+  out._reserve(256);
+  out.overlay(0, t.data(), static_cast<unsigned>(t.size()), true);
+  return out;
+}
+
+void removeXMLEscapeChars(str& text, int* length, bool* escapedStart)
+{
+  const str_buffer* b = text._buffer();
+  if (!b || !length || *length <= 0)
+    return;
+  size_t n = static_cast<size_t>(*length);
+  if (n > b->capacity - 1)
+    n = b->capacity - 1;
+  std::string t(b->text, n);
+  size_t m = DecodeEntities(&t[0], n, escapedStart);
+  if (m == n)
+    return;
+  text = str(t.data(), static_cast<unsigned>(m));
+  *length = static_cast<int>(m);
+}
+
+str xmlSafeString(const char* text)
+{
+  str out;
+  if (!text)
+    return out;
+  size_t n = strlen(text);
+  out._reserve(static_cast<unsigned>(n * 2 + 1));
+  unsigned pos = 0;
+  WriteEscaped(&out, &pos, text, n);
+  return out;
+}
+
+bool hbInflateZXML(const char* block, unsigned long length, std::vector<char>* plain)
+{
+  plain->clear();
+  if (!block || length < 12 || memcmp(block, "ZXML", 4) != 0)
+  {
+    WriteDbg("ZXML block of %lu bytes is too short or lacks its magic; nothing read", length);
+    return false;
+  }
+  const unsigned char* h = reinterpret_cast<const unsigned char*>(block);
+  uint32_t packed = h[4] | (uint32_t(h[5]) << 8) | (uint32_t(h[6]) << 16) | (uint32_t(h[7]) << 24);
+  uint32_t size = h[8] | (uint32_t(h[9]) << 8) | (uint32_t(h[10]) << 16) | (uint32_t(h[11]) << 24);
+  if (packed > length - 12)
+  {
+    WriteDbg("ZXML block claims %u compressed bytes but holds %lu; nothing read", packed, length - 12);
+    return false;
+  }
+  if (size > kPlainSizeLimit || uint64_t(size) > uint64_t(packed) * kMaxInflateRatio)
+  {
+    WriteDbg("ZXML block claims a plain size of %u bytes from %u compressed; nothing read", size,
+             packed);
+    return false;
+  }
+  plain->resize(size > 0 ? size : 1);
+  uLongf produced = size;
+  int rc = uncompress(reinterpret_cast<Bytef*>(plain->data()), &produced, h + 12, packed);
+  if (rc != Z_OK)
+  {
+    WriteDbg("ZXML block does not inflate (zlib error %d); nothing read", rc);
+    plain->clear();
+    return false;
+  }
+  plain->resize(produced);
+  return true;
+}
