@@ -182,20 +182,25 @@ int str::find(char c, unsigned flags, unsigned start) const
   const unsigned char* t = (const unsigned char*)mBuf->text;
   bool nocase = (flags & kStrNoCase) != 0;
   unsigned char want = nocase ? Upper((unsigned char)c) : (unsigned char)c;
-  if (flags & kStrReverse) {
-    for (int i = (int)(len - 1 - start); i >= 0; --i) {
-      unsigned char b = nocase ? Upper(t[i]) : t[i];
-      if (b == want)
-        return i;
+  if (nocase && want >= 'A' && want <= 'Z') {
+    if (flags & kStrReverse) {
+      for (int i = (int)(len - 1 - start); i >= 0; --i)
+        if (Upper(t[i]) == want)
+          return i;
+      return -1;
     }
+    for (unsigned i = start; i < len; ++i)
+      if (Upper(t[i]) == want)
+        return (int)i;
     return -1;
   }
-  for (unsigned i = start; i < len; ++i) {
-    unsigned char b = nocase ? Upper(t[i]) : t[i];
-    if (b == want)
-      return (int)i;
-  }
-  return -1;
+  // Only letters fold, so any other byte is an exact search.
+  const void* hit;
+  if (flags & kStrReverse)
+    hit = memrchr(t, want, len - start);
+  else
+    hit = std::memchr(t + start, want, len - start);
+  return hit ? (int)((const unsigned char*)hit - t) : -1;
 }
 
 int str::find(str needle, unsigned flags, unsigned start) const
@@ -221,6 +226,10 @@ int str::find(str needle, unsigned flags, unsigned start) const
   }
   if (n > len || start > len - n)
     return -1;
+  if (!nocase) {
+    const void* hit = memmem(t + start, len - start, nd, n);
+    return hit ? (int)((const char*)hit - t) : -1;
+  }
   for (unsigned pos = start; pos <= len - n; ++pos)
     if (BytesMatch(t + pos, nd, n, nocase))
       return (int)pos;
@@ -432,10 +441,10 @@ int str::overlay(int pos, const char* src, unsigned n, bool terminate)
   unsigned need = (unsigned)pos + n + 1;
   if (mBuf) {
     if (mBuf->capacity < need) {
-      unsigned cap = mBuf->capacity;
+      unsigned long long cap = mBuf->capacity;
       while (cap < need)
         cap *= 2;
-      _reserve(cap);
+      _reserve(cap > 0xFFFFFFFFull ? need : (unsigned)cap);
     }
   } else {
     _reserve(need);
@@ -481,14 +490,13 @@ void str::erase(unsigned pos, int n)
 void str::_reserve(unsigned size)
 {
   unsigned cap = AtLeastMin(size);
-  str_buffer* b = NewBuffer(cap);
+  unsigned len = 0;
   if (mBuf) {
-    unsigned len = TextLength(mBuf);
+    len = TextLength(mBuf);
     if (len > cap - 1)
       len = cap - 1;
-    std::memcpy(b->text, mBuf->text, len);
-    b->text[len] = 0;
   }
+  str_buffer* b = NewBufferWith(cap, mBuf ? mBuf->text : nullptr, len);
   release();
   mBuf = b;
 }
