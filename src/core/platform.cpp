@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/config.h"
+#include "core/file.h"
 #include "core/random.h"
 #include "core/tasklist.h"
 #include "mac/debug.h"
@@ -52,10 +53,12 @@ TPlatform::TPlatform(TPlatformData* data) : mData(nullptr)
   SetConfig(kComputerId, hbGetComputerId());
   ReadSettings();
 
-  // File system folders: TFile's user, common and desktop folders become the platform
-  // data's folders, the "vantora" mask switch is applied, and the resources are scanned
-  // a second time, now with the user and common folders; then the string tables load
-  // ("strings.xml", then user: and common: string*.xml files).
+  TFile::SetFolders(mData->mUserFolder, mData->mCommonFolder, mData->mDesktopFolder);
+  if (IsEnabled(kVantora)) TFile::SetVantora(true);
+  // The second scan adds the user and common folders; nothing of the first is removed.
+  TFile::ScanForResources();
+  // The string tables load here once they exist: "strings.xml", then the user: and
+  // common: string*.xml files.
 
   str product = mData->GetProductName();
   mData->Init();
@@ -74,7 +77,7 @@ TPlatform::~TPlatform()
   delete mData;
   mData = nullptr;
   TConfig::Clear();
-  // Last the file system.
+  TFile::ShutDownFileSystem();
 }
 
 void TPlatform::ReadSettings()

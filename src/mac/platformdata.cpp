@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/file.h"
 #include "mac/debug.h"
 #include "sys/system.h"
 
@@ -42,9 +43,11 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
   if (!product.resourcesFolder.empty() && !sys::SetWorkingFolder(product.resourcesFolder))
     WriteDbg("Cannot enter the resources folder %s", product.resourcesFolder.c_str());
 
-  // The first resource scan (mask list, archives, assets folder) runs here, while the
-  // folders below are still unknown; then the window manager, the asset registry and
-  // the string table are made.
+  // The first scan sees the mask list, the archives and the assets folder only: the
+  // folders below are still unknown.
+  TFile::ScanForResources();
+  // The window manager, the asset registry and the string table are made here once
+  // their subsystems exist.
 
   std::string app = GetProductName().c_str();
   mUserFolder = mSystem->Folders().UserFolder(app).c_str();

@@ -1,8 +1,14 @@
 #include "core/platform.h"
 
+#include <cstdlib>
+#include <fstream>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/config.h"
+#include "core/file.h"
 #include "core/tasklist.h"
 #include "mac/event.h"
 #include "mac/platformdata.h"
@@ -162,4 +168,77 @@ TEST(TPlatform, ForwardsToThePlatformData)
   EXPECT_EQ(e.type, unsigned(TEvent::kEvQuit));
   ASSERT_TRUE(run.platform->GetEvent(&e));
   EXPECT_EQ(e.type, unsigned(TEvent::kEvIdle));
+}
+
+namespace {
+
+// A resources folder with an assets folder, a user folder and a mask list, entered by
+// the platform data; the old working folder comes back at the end.
+class PlatformFilesTest : public testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NE(getcwd(mOld, sizeof mOld), nullptr);
+    mRoot = testing::TempDir() + "platform_files_XXXXXX";
+    ASSERT_NE(mkdtemp(&mRoot[0]), nullptr);
+    ASSERT_TRUE(sys::MakeFolders(mRoot + "/assets", 0755));
+    ASSERT_TRUE(sys::MakeFolders(mRoot + "/user", 0700));
+    std::ofstream(mRoot + "/assets/plain.txt") << "a";
+    std::ofstream(mRoot + "/assets/secret.txt") << "b";
+    std::ofstream(mRoot + "/user/saved.txt") << "c";
+    std::ofstream(mRoot + "/vantora.txt") << "secret.txt\n";
+  }
+  void TearDown() override
+  {
+    ASSERT_EQ(chdir(mOld), 0);
+    std::string cmd = "rm -rf '" + mRoot + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    TFile::SetVantora(false);
+    TFile::InternalAddFileMask("-*", true);  // the mask set outlives shut-down
+  }
+
+  TPlatform* Start()
+  {
+    sys::TProductInfo info;
+    info.name = "Quillon";
+    info.version = "1";
+    info.resourcesFolder = mRoot;
+    std::unique_ptr<sys::TSystem> system(new sys::TSystem(
+        nullptr, std::unique_ptr<sys::TFolders>(new sys::TFixedFolders(mRoot + "/user")), info));
+    TPlatformData* data = new TPlatformData(0, nullptr, false, std::move(system));
+    testing::internal::CaptureStderr();
+    TPlatform* platform = new TPlatform(data);
+    testing::internal::GetCapturedStderr();
+    return platform;
+  }
+
+  char mOld[4096];
+  std::string mRoot;
+};
+
+}  // namespace
+
+TEST_F(PlatformFilesTest, StartUpScansAssetsAndTheUserFolder)
+{
+  TPlatform* platform = Start();
+  EXPECT_EQ(TFile::mUserDir, (mRoot + "/user").c_str());
+  EXPECT_EQ(TFile::mCommonDir, "");
+  EXPECT_TRUE(TFile::Exists("plain.txt"));
+  EXPECT_TRUE(TFile::Exists("secret.txt"));
+  EXPECT_TRUE(TFile::Exists("user:saved.txt"));
+  delete platform;
+  // Shut-down empties the resource map.
+  EXPECT_TRUE(TFile::mResourceMap.empty());
+}
+
+TEST_F(PlatformFilesTest, VantoraSettingSwitchesTheMaskList)
+{
+  TPlatform::SetConfig("vantora", "1");
+  TPlatform* platform = Start();
+  EXPECT_TRUE(TFile::mVantora);
+  // The second scan read its list.
+  EXPECT_EQ(TFile::mIgnoredFiles.count("secret.txt"), 1u);
+  EXPECT_TRUE(TFile::Exists("plain.txt"));
+  delete platform;
 }
