@@ -93,6 +93,8 @@ bool TVantoraHandler::OnSetState(const char* key, const char* value)
   std::string valueText = value ? value : "";
   if (DispatchCommand(keyText, valueText).empty()) return true;
   if (keyText == "commondatadir") {
+    // An empty folder would put the log at the file-system root: stay inactive.
+    if (valueText.empty()) return false;
     mSessionLog.SetDataDirectory(valueText);
     mSessionLog.LoadPlayTime();
     mActive = true;

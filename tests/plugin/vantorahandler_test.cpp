@@ -183,6 +183,17 @@ TEST_F(VantoraHandlerTest, WholeSessionWithoutDataDirectoryWritesNoFile)
   EXPECT_TRUE(mState->started.empty());
 }
 
+TEST_F(VantoraHandlerTest, EmptyDataDirectoryLeavesTheRecorderInactive)
+{
+  std::unique_ptr<TVantoraHandler> handler(Make());
+  EXPECT_FALSE(handler->OnSetState("commondatadir", ""));
+  EXPECT_FALSE(handler->IsActive());
+  EXPECT_FALSE(handler->GetSessionLog().HasDataDirectory());
+  EXPECT_TRUE(mState->started.empty());
+  EXPECT_FALSE(handler->OnSetState("commondatadir", mDir.Path().c_str()));
+  EXPECT_TRUE(handler->IsActive());
+}
+
 TEST_F(VantoraHandlerTest, ElapsedBlockIsWrittenWhenPlayTimeReachesItsMark)
 {
   WriteFile(mDir.File("time.dat"), LittleEndian(14 * 60000));
