@@ -16,7 +16,8 @@ void luaG_inithooks(lua_State *L);
 // Raises a formatted error with the position of the running Lua function.
 [[noreturn]] void luaG_runerror(lua_State *L, const char *fmt, ...);
 [[noreturn]] void luaG_errormsg(lua_State *L);
-// Called by the interpreter before each instruction while line or count hooks are set.
+// Called by the interpreter before an instruction while line or count hooks are set; pc is
+// the interpreter's pc, already past that instruction (NULL: read it through ci->u.l.pc).
 void luaG_traceexec(lua_State *L, const Instruction *pc);
 
 #endif
