@@ -6,6 +6,7 @@
 #include "core/file.h"
 #include "core/random.h"
 #include "core/tasklist.h"
+#include "core/xmlnode.h"
 #include "mac/debug.h"
 #include "mac/platformdata.h"
 
@@ -82,8 +83,15 @@ TPlatform::~TPlatform()
 
 void TPlatform::ReadSettings()
 {
-  // Every child of the settings element of "::assets/settings.xml" becomes an entry,
-  // in document order, through SetConfig; read once the XML reader exists.
+  // Read natively from the assets folder, never through the resource map or archives.
+  TXmlNode doc;
+  doc.ParseFile("::assets/settings.xml");
+  TXmlNode* settings = doc.GetChild("settings");
+  if (!settings) return;
+  settings->ResetChildren();
+  str name;
+  TXmlNode* child = nullptr;
+  while (settings->GetNextChild(&name, &child)) SetConfig(name, child->GetContent());
 }
 
 void TPlatform::SetWindowTitle(str title)

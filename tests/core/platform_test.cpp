@@ -242,3 +242,40 @@ TEST_F(PlatformFilesTest, VantoraSettingSwitchesTheMaskList)
   EXPECT_TRUE(TFile::Exists("plain.txt"));
   delete platform;
 }
+
+TEST_F(PlatformFilesTest, SettingsFileFillsTheConfiguration)
+{
+  std::ofstream(mRoot + "/assets/settings.xml")
+      << "<?xml version=\"1.0\"?>\n<settings>\n"
+      << "  <vantora>1</vantora>\n  <legacylinewrap>0</legacylinewrap>\n"
+      << "  <utf8mode>1</utf8mode>\n  <gamename>ignored</gamename>\n"
+      << "  <motto>serve\n     them   all</motto>\n"
+      << "  <twice>first</twice><twice>second</twice>\n"
+      << "  <Odd attr=\"x\">value<inner>deep</inner></Odd>\n"
+      << "</settings>\n";
+  TPlatform::SetConfig("utf8mode", "0");
+  gLegacyLineWrap = false;
+  TPlatform* platform = Start();
+  EXPECT_TRUE(TFile::mVantora);
+  EXPECT_TRUE(gLegacyLineWrap);
+  EXPECT_EQ(TPlatform::GetConfig("legacylinewrap", "x"), "0");
+  EXPECT_EQ(TPlatform::GetConfig("utf8mode", ""), "1");
+  EXPECT_EQ(TPlatform::GetConfig("utf8modeinit", ""), "0");
+  EXPECT_EQ(TPlatform::GetConfig("motto", ""), "serve them all");
+  EXPECT_EQ(TPlatform::GetConfig("twice", ""), "second");
+  EXPECT_EQ(TPlatform::GetConfig("Odd", ""), "value");
+  EXPECT_EQ(TPlatform::GetConfig("inner", "none"), "none");
+  // The product name wins over the file's.
+  EXPECT_EQ(TPlatform::GetConfig("gamename", ""), "quillon");
+  delete platform;
+  gLegacyLineWrap = false;
+}
+
+TEST_F(PlatformFilesTest, MissingOrRootlessSettingsAddNothing)
+{
+  std::ofstream(mRoot + "/assets/settings.xml") << "<other><vantora>1</vantora></other>";
+  TPlatform* platform = Start();
+  EXPECT_FALSE(TFile::mVantora);
+  EXPECT_EQ(TPlatform::GetConfig("vantora", "none"), "none");
+  delete platform;
+}
