@@ -52,15 +52,15 @@ public:
   // len -1 means to the end.
   str substr(unsigned pos, int len = -1) const;
 
-  static str getFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+  static str getFormatted(const char* format, ...) __attribute__((__format__(__printf__, 1, 2)));
   static str getFormattedV(const char* format, va_list args)
-      __attribute__((format(printf, 1, 0)));
+      __attribute__((__format__(__printf__, 1, 0)));
   // UTF-8 form of one code point; empty for the byte-order marks, 0xFFFF
   // and values past 0x10FFFF.
   static str from_utf32(unsigned code);
 
   // Editing: each gives the string a private buffer first.
-  void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void format(const char* format, ...) __attribute__((__format__(__printf__, 2, 3)));
   str& operator+=(const str& other);
   str& operator+=(char c);
   str& replace(str find, str with, unsigned flags, unsigned start = 0);
