@@ -81,6 +81,9 @@ str::str(const char* s)
 
 str::str(const char* p, unsigned n)
 {
+  // The terminator must fit behind the bytes.
+  if (n == 0xFFFFFFFFu)
+    --n;
   mBuf = NewBufferWith(AtLeastMin(n + 1), p, p ? n : 0);
 }
 
