@@ -79,46 +79,56 @@ bool ListFolder(const std::string& path, std::vector<TFolderEntry>* entries)
   return true;
 }
 
+namespace {
+
+std::string Join(const std::string& base, const std::string& part)
+{
+  if (base.empty()) return part;
+  if (base == "/") return "/" + part;
+  return base + "/" + part;
+}
+
+// Tries the exact component first, then every caseless match in byte order, and
+// backs up when a choice leads nowhere (folders may differ only in case).
+std::string Resolve(const std::string& built, const std::vector<std::string>& parts, size_t i)
+{
+  if (i == parts.size()) return PathExists(built) ? built : "";
+  const std::string& part = parts[i];
+  std::string exact = Join(built, part);
+  if (part == "." || part == "..") return Resolve(exact, parts, i + 1);
+  if (PathExists(exact))
+  {
+    std::string found = Resolve(exact, parts, i + 1);
+    if (!found.empty()) return found;
+  }
+  std::vector<TFolderEntry> entries;
+  if (!ListFolder(built.empty() ? "." : built, &entries)) return "";
+  for (const TFolderEntry& e : entries)
+  {
+    if (e.name == part || !SameNoCase(e.name, part)) continue;
+    if (i + 1 < parts.size() && !e.isFolder) continue;
+    std::string found = Resolve(Join(built, e.name), parts, i + 1);
+    if (!found.empty()) return found;
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string FindCaseless(const std::string& path)
 {
   if (path.empty()) return "";
   if (PathExists(path)) return path;
-
-  std::string built;
-  size_t at = 0;
-  if (path[0] == '/')
-  {
-    built = "/";
-    at = 1;
-  }
-  std::vector<TFolderEntry> entries;
+  std::vector<std::string> parts;
+  size_t at = path[0] == '/' ? 1 : 0;
   while (at <= path.size())
   {
     size_t slash = path.find('/', at);
-    std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
-    at = slash == std::string::npos ? path.size() + 1 : slash + 1;
-    if (part.empty() && at <= path.size()) continue;  // doubled slash
-    std::string base = built.empty() ? "." : built;
-    std::string next = built.empty() ? part : (built == "/" ? "/" + part : built + "/" + part);
-    if (part == "." || part == ".." || PathExists(next))
-    {
-      built = next;
-      continue;
-    }
-    if (!ListFolder(base, &entries)) return "";
-    std::string match;
-    for (const TFolderEntry& e : entries)
-    {
-      if (SameNoCase(e.name, part))
-      {
-        match = e.name;
-        break;
-      }
-    }
-    if (match.empty()) return "";
-    built = built.empty() ? match : (built == "/" ? "/" + match : built + "/" + match);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > at) parts.push_back(path.substr(at, slash - at));
+    at = slash + 1;
   }
-  return PathExists(built) ? built : "";
+  return Resolve(path[0] == '/' ? "/" : "", parts, 0);
 }
 
 bool SyncFile(FILE* stream)
