@@ -79,16 +79,17 @@ void MakeFoldersFor(const str& path)
 {
   str base, rest;
   unsigned mode = 0755;
-  if (Below(path, TFile::mUserDir))
+  str userDir = Unambiguous(TFile::mUserDir), commonDir = Unambiguous(TFile::mCommonDir);
+  if (Below(path, userDir))
   {
-    base = TFile::mUserDir;
-    rest = path.substr(TFile::mUserDir.length() + 1);
+    base = userDir;
+    rest = path.substr(userDir.length() + 1);
     mode = 0700;
   }
-  else if (Below(path, TFile::mCommonDir))
+  else if (Below(path, commonDir))
   {
-    base = TFile::mCommonDir;
-    rest = path.substr(TFile::mCommonDir.length() + 1);
+    base = commonDir;
+    rest = path.substr(commonDir.length() + 1);
   }
   else
   {
