@@ -210,11 +210,7 @@ Proto *LoadFunction(LoadState *S, TString *p) {
 
 void LoadSignature(LoadState *S) {
   const char *s = LUA_SIGNATURE;
-  while (*s != 0 && S->left > 0 && *S->p == static_cast<unsigned char>(*s)) {
-    ++s;
-    ++S->p;
-    --S->left;
-  }
+  while (*s != 0 && LoadByte(S) == static_cast<unsigned char>(*s)) ++s;
   if (*s != 0) Fail(S, "bad signature");
 }
 
