@@ -248,14 +248,8 @@ void luaD_call(lua_State *L, StkId func, int nResults) {
   luaC_checkGC(L);
 }
 
-static void resume(lua_State *L, void *ud) {
-  int nargs = *static_cast<int *>(ud);
+static void finishyield(lua_State *L, int nargs) {
   CallInfo *ci = L->ci;
-  if (ci == L->base_ci) {  // first resume: call the body
-    lua_assert(nargs < L->top - L->base);
-    luaD_call(L, L->top - (nargs + 1), LUA_MULTRET);
-    return;
-  }
   lua_assert(ci->state & CI_YIELD);
   if (ci->state & CI_C) {
     // Finish the CALL that the yielding native function interrupted.
@@ -267,6 +261,22 @@ static void resume(lua_State *L, void *ud) {
     if (nresults >= 0) L->top = L->ci->top;
   } else {  // yielded inside a hook: carry on
     ci->state &= ~CI_YIELD;
+  }
+}
+
+static void resume(lua_State *L, void *ud) {
+  int nargs = *static_cast<int *>(ud);
+  CallInfo *ci = L->ci;
+  if (ci == L->base_ci) {  // first resume: start the body
+    lua_assert(nargs < L->top - L->base);
+    // Not luaD_call: the body runs at native-call depth 0 so that it may yield.
+    StkId firstResult = luaD_precall(L, L->top - (nargs + 1));
+    if (firstResult != NULL) {  // a native body has run to its end
+      luaD_poscall(L, LUA_MULTRET, firstResult);
+      return;
+    }
+  } else {
+    finishyield(L, nargs);
   }
   StkId firstResult = luaV_execute(L);
   if (firstResult != NULL) luaD_poscall(L, LUA_MULTRET, firstResult);
