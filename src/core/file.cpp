@@ -1,5 +1,6 @@
 #include "core/file.h"
 
+#include <filesystem>
 #include <string>
 
 #include "core/config.h"
@@ -20,8 +21,6 @@ bool TFile::mVantora = false;
 namespace {
 
 const long kMaxMaskFileSize = 100000;
-// Deeper trees than this are taken for a link loop.
-const int kMaxScanDepth = 48;
 
 bool StartsWith(const str& text, const char* prefix)
 {
@@ -279,14 +278,19 @@ void TFile::ScanForResources()
 
 void TFile::ScanFolderForResources(str folder, str prefix)
 {
-  ScanFolder(folder, prefix, 0);
+  std::set<std::string> visited;
+  ScanFolder(folder, prefix, visited);
 }
 
-void TFile::ScanFolder(str folder, str prefix, int depth)
+void TFile::ScanFolder(str folder, str prefix, std::set<std::string>& visited)
 {
-  if (depth > kMaxScanDepth)
+  // A linked folder that leads back into the tree would be scanned without end.
+  std::error_code error;
+  std::filesystem::path real =
+      std::filesystem::canonical(std::string(folder.c_str(), folder.length()), error);
+  if (!error && !visited.insert(real.string()).second)
   {
-    WriteDbg("TFile: folder %s lies too deep, not scanned", folder.c_str());
+    WriteDbg("TFile: folder %s was scanned already, passed over", folder.c_str());
     return;
   }
   if (folder == "assets" && prefix.length() == 0) TFlatFile::InitFlatFiles(folder, mResourceMap);
@@ -323,7 +327,7 @@ void TFile::ScanFolder(str folder, str prefix, int depth)
     if (isFolder)
     {
       if (lowerName == ".svn") continue;
-      ScanFolder(folder + "/" + name, prefixMode ? prefix + lowerName + "/" : str(), depth + 1);
+      ScanFolder(folder + "/" + name, prefixMode ? prefix + lowerName + "/" : str(), visited);
     }
     else
     {

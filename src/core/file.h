@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 #include "core/filedata.h"
 #include "core/str.h"
@@ -74,7 +75,7 @@ private:
   TFile(const TFile&) = delete;
   TFile& operator=(const TFile&) = delete;
 
-  static void ScanFolder(str folder, str prefix, int depth);
+  static void ScanFolder(str folder, str prefix, std::set<std::string>& visited);
 
   TFileData* mData;
 };

@@ -67,6 +67,16 @@ TEST_F(VfsTest, ScanSkipsSvnAndMaskedNamesAndReadsTheMaskFile)
   EXPECT_FALSE(TFile().Open("images/secret.png", kFileWrite));
 }
 
+TEST_F(VfsTest, LinkedFolderLoopsEndTheScan)
+{
+  Put("assets/images/a.png", "a");
+  fs::create_directory_symlink("..", "assets/images/up");
+  fs::create_directory_symlink(".", "assets/images/here");
+  TFile::ScanForResources();
+  EXPECT_EQ(ReadAll("images/a.png"), "a");
+  EXPECT_EQ(TFile::mResourceMap.size(), 1u);
+}
+
 TEST_F(VfsTest, VantoraSwitchesTheMaskList)
 {
   Put("assets/images/a.png", "a");
