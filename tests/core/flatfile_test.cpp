@@ -20,6 +20,16 @@ TEST_F(VfsTest, ArchiveEntriesAreReadAndLooseFilesReplaceThem)
   EXPECT_EQ(TFile::TranslateResource("images/a.png", true).c_str()[0], '@');
 }
 
+TEST_F(VfsTest, ArchiveEntriesPassTheMaskList)
+{
+  Put("final.txt", "images/secret.png images/gone.png");
+  Put("assets/pack.hbp", Archive({{"images/secret.png", "packed"}}));
+  Put("assets/images/gone.png", "loose");
+  TFile::ScanForResources();
+  EXPECT_EQ(ReadAll("images/secret.png"), "packed");
+  EXPECT_FALSE(TFile::Exists("images/gone.png"));
+}
+
 TEST_F(VfsTest, LaterArchivesWinInNameOrder)
 {
   // Listed in byte order, so the result is the same on every machine.
