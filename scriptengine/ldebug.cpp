@@ -352,7 +352,7 @@ void luaG_traceexec(lua_State *L, const Instruction *pc) {
     int newline = getline(p, pcRel(cur, p));
     if (!L->hookinit) {
       luaG_inithooks(L);
-      return;
+      if (pcRel(cur, p) != 0) return;  // tracing starts with the next line
     }
     if (pcRel(cur, p) == 0) ci->u.l.savedpc = cur;  // tracing may start here
     // A line event on entering a new line or on jumping back (a loop).
