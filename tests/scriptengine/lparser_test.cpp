@@ -141,6 +141,80 @@ TEST(ParserCode, VarargFunctionDeclaresArg) {
   EXPECT_EQ(Instructions(f).front(), "RETURN 1 2 0");
 }
 
+// Runs a chunk and gives its results joined by blanks, or the error message.
+std::string RunChunk(const std::string &src) {
+  TState s;
+  if (s.Load(src) != 0) return "load: " + s.Message();
+  if (lua_pcall(s.L(), 0, LUA_MULTRET, 0) != 0) return "run: " + s.Message();
+  std::string out;
+  for (int i = 1; i <= lua_gettop(s.L()); i++) {
+    if (i > 1) out += ' ';
+    const char *v = lua_tostring(s.L(), i);
+    out += v ? v : lua_typename(s.L(), lua_type(s.L(), i));
+  }
+  return out;
+}
+
+TEST(ParserRuns, LoopJumps) {
+  const struct {
+    const char *mSource;
+    const char *mResult;
+  } cases[] = {
+      {"local s = 0 for i = 1, 5 do if i == 3 then continue end s = s + i end return s", "12"},
+      {"local i, s = 0, 0 while i < 5 do i = i + 1 if i == 2 or i == 4 then continue end "
+       "s = s + i end return s",
+       "9"},
+      {"local n = 0 repeat n = n + 1 if n < 5 then continue end until true return n", "1"},
+      {"local n = 0 repeat n = n + 1 if n < 5 then continue end until n >= 5 return n", "5"},
+      {"local function it(t, k) k = k + 1 if t[k] then return k, t[k] end end "
+       "local s = '' for k, v in it, {10, 20, 30}, 0 do if k == 2 then continue end "
+       "s = s .. v end return s",
+       "1030"},
+      {"local s = '' for i = 1, 3 do for j = 1, 3 do if j == 2 then continue 2 end "
+       "s = s .. i .. j end end return s",
+       "112131"},
+      {"local n = 0 while true do while true do n = n + 1 break 2 end n = 100 end return n", "1"},
+      {"local n = 0 for i = 1, 3 do repeat n = n + 1 break 1 until false end return n", "3"},
+      {"return 2 ^ 3, 6 & 3 | 8, 1 << 4 >> 2", "1 10 4"},
+      {"local t = {&0 &100; 1, 2} return t[1], t[2]", "1 2"},
+      {"local t = {&1e9} return 1", "run: test:1: table overflow"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(RunChunk(c.mSource), c.mResult) << c.mSource;
+}
+
+TEST(ParserRuns, EachPassKeepsItsOwnCapturedLocals) {
+  const struct {
+    const char *mSource;
+    const char *mResult;
+  } cases[] = {
+      // falling off the end of the body (stock)
+      {"local fs = {} for i = 1, 3 do local x = i fs[i] = function() return x end end "
+       "return fs[1]() + fs[2]() * 10 + fs[3]() * 100",
+       "321"},
+      // a pass that ends by continue
+      {"local fs = {} for i = 1, 3 do local x = i fs[i] = function() return x end continue end "
+       "return fs[1]() + fs[2]() * 10 + fs[3]() * 100",
+       "321"},
+      {"local fs, i = {}, 0 while i < 3 do i = i + 1 local x = i "
+       "fs[i] = function() return x end if x > 0 then continue end end "
+       "return fs[1]() + fs[2]() * 10 + fs[3]() * 100",
+       "321"},
+      // continue 2 leaves the outer body's locals too
+      {"local fs = {} for i = 1, 3 do local y = i fs[i] = function() return y end "
+       "for j = 1, 1 do continue 2 end end return fs[1]() + fs[2]() * 10 + fs[3]() * 100",
+       "321"},
+      // an inner loop variable captured in an earlier inner pass, left by continue 2
+      {"local fs = {} for i = 1, 2 do for j = 1, 3 do if j == 2 then continue 2 end "
+       "fs[i] = function() return j end end end return fs[1]() + fs[2]() * 10",
+       "22"},
+      // a for variable captured in an earlier pass, left by break
+      {"local f for i = 1, 3 do if i == 2 then break end f = function() return i end end "
+       "local a, b, c = 7, 8, 9 return f()",
+       "2"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(RunChunk(c.mSource), c.mResult) << c.mSource;
+}
+
 TEST(ParserErrors, StockMessagesWithNearTokens) {
   const struct {
     const char *mSource;
