@@ -709,8 +709,8 @@ retentry:  // and a caller resumes here after its callee returned
             (L->ci - 1)->state = (CI_SAVEDPC | CI_CALLING);
           } else {
             // Tail call: the new frame replaces the caller's.
-            base = (L->ci - 1)->base;
-            ra = XRA(i);
+            base = (L->ci - 1)->base;  // the precall may have moved the stack
+            ra = RA(i);
             if (L->openupval) luaF_close(L, base);
             int aux;
             for (aux = 0; ra + aux < L->top; aux++) setobjs2s(base + aux - 1, ra + aux);
