@@ -35,8 +35,8 @@ Closure *luaF_newLclosure(lua_State *L, int nelems, TObject *e) {
 
 UpVal *luaF_findupval(lua_State *L, StkId level) {
   GCObject **pp = &L->openupval;
-  UpVal *p;
-  while ((p = ngcotouv(*pp)) != NULL && p->v >= level) {
+  while (*pp != NULL && ngcotouv(*pp)->v >= level) {
+    UpVal *p = ngcotouv(*pp);
     if (p->v == level) return p;
     pp = &p->next;
   }
@@ -51,8 +51,8 @@ UpVal *luaF_findupval(lua_State *L, StkId level) {
 }
 
 void luaF_close(lua_State *L, StkId level) {
-  UpVal *p;
-  while ((p = ngcotouv(L->openupval)) != NULL && p->v >= level) {
+  while (L->openupval != NULL && ngcotouv(L->openupval)->v >= level) {
+    UpVal *p = ngcotouv(L->openupval);
     setobj(&p->value, p->v);
     p->v = &p->value;
     L->openupval = p->next;

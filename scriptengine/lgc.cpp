@@ -264,8 +264,8 @@ static void freeobj(lua_State *L, GCObject *o) {
       lua_assert(th != L && th != G(L)->mainthread);
       // Close its upvalues first; marked, they outlive this sweep for the closures that
       // still hold them.
-      UpVal *uv;
-      while ((uv = ngcotouv(th->openupval)) != NULL) {
+      while (th->openupval != NULL) {
+        UpVal *uv = ngcotouv(th->openupval);
         setobj(&uv->value, uv->v);
         uv->v = &uv->value;
         th->openupval = uv->next;

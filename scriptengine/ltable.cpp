@@ -231,7 +231,10 @@ Table *luaH_new(lua_State *L, int narray, int lnhash) {
   Table *t = luaM_new(L, Table);
   luaC_link(L, valtogco(t), LUA_TTABLE);
   const TObject *mt = typemeta(L, LUA_TTABLE);
-  t->metatable = ttistable(mt) ? hvalue(mt) : hvalue(defaultmeta(L));
+  if (ttistable(mt))
+    t->metatable = hvalue(mt);
+  else  // during start-up, before the type default metatables exist
+    t->metatable = ttistable(defaultmeta(L)) ? hvalue(defaultmeta(L)) : NULL;
   t->flags = static_cast<lu_byte>(~0);
   t->array = NULL;
   t->sizearray = 0;
