@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lapi.h"
+#include "lstate.h"
+#include "lstring.h"
+#include "ltable.h"
 #include "lua.h"
 
 // Pseudo-indices (registry, globals, upvalues, registry slots) stay as they are.
@@ -214,7 +218,7 @@ static void getsizes(lua_State *L) {
   }
 }
 
-void luaL_setn(lua_State *L, int t, int n) {
+static void setn_api(lua_State *L, int t, int n) {
   t = abs_index(L, t);
   lua_pushliteral(L, "n");
   lua_rawget(L, t);
@@ -231,7 +235,7 @@ void luaL_setn(lua_State *L, int t, int n) {
   }
 }
 
-int luaL_getn(lua_State *L, int t) {
+static int getn_api(lua_State *L, int t) {
   t = abs_index(L, t);
   lua_pushliteral(L, "n");
   lua_rawget(L, t);
@@ -469,4 +473,60 @@ int lua_dobuffer(lua_State *L, const char *buff, size_t size, const char *name) 
 
 int lua_dostring(lua_State *L, const char *str) {
   return lua_dobuffer(L, str, std::strlen(str), str);
+}
+
+// getn and setn run once per table.insert and table.remove: the common cases (a numeric n
+// field, an entry in the size table, counting) read the tables directly; everything else
+// takes the general path above.
+
+static const TObject *sizestable(lua_State *L) {
+  return luaH_getnum(hvalue(registry(L)), ARRAYSIZE_REF);
+}
+
+int luaL_getn(lua_State *L, int t) {
+  const TObject *o = luaA_indexAcceptable(L, t);
+  if (o == NULL || !ttistable(o)) return getn_api(L, t);
+  Table *h = hvalue(o);
+  const TObject *n = luaH_getstr(h, luaS_newliteral(L, "n"));
+  if (ttisnumber(n)) {
+    int v = lua_number2intclamped(nvalue(n));
+    if (v >= 0) return v;
+  } else if (!ttisnil(n)) {
+    return getn_api(L, t);
+  }
+  const TObject *sizes = sizestable(L);
+  if (ttistable(sizes)) {
+    const TObject *v = luaH_get(hvalue(sizes), o);
+    if (ttisnumber(v)) {
+      int iv = lua_number2intclamped(nvalue(v));
+      if (iv >= 0) return iv;
+    } else if (!ttisnil(v)) {
+      return getn_api(L, t);
+    }
+  }
+  int i = 0;
+  while (!ttisnil(luaH_getnum(h, i + 1))) i++;
+  return i;
+}
+
+void luaL_setn(lua_State *L, int t, int n) {
+  const TObject *o = luaA_indexAcceptable(L, t);
+  if (o == NULL || !ttistable(o)) {
+    setn_api(L, t, n);
+    return;
+  }
+  TObject key;
+  setsvalue(&key, luaS_newliteral(L, "n"));
+  Table *h = hvalue(o);
+  const TObject *field = luaH_get(h, &key);
+  if (ttisnumber(field) && lua_number2intclamped(nvalue(field)) >= 0) {
+    setnvalue(luaH_set(L, h, &key), static_cast<lua_Number>(n));
+    return;
+  }
+  const TObject *sizes = sizestable(L);
+  if (!ttisnil(field) || !ttistable(sizes)) {
+    setn_api(L, t, n);  // a string n field, or the size table is still to be made
+    return;
+  }
+  setnvalue(luaH_set(L, hvalue(sizes), o), static_cast<lua_Number>(n));
 }
