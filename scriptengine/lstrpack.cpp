@@ -129,7 +129,15 @@ int luaI_strpack(lua_State *L) {
     if (c == '@') {
       if (sectionopen) {
         size_t written = out.total - sectionstart;
-        for (; written < sectionlen; written++) putbytes(&out, &fill, 1);
+        if (written < sectionlen) {
+          unsigned char block[256];
+          std::memset(block, fill, sizeof(block));
+          for (size_t left = sectionlen - written; left > 0;) {
+            size_t n = left < sizeof(block) ? left : sizeof(block);
+            putbytes(&out, block, n);
+            left -= n;
+          }
+        }
         sectionopen = false;
         continue;
       }
