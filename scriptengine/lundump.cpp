@@ -47,6 +47,7 @@ void NeedCount(LoadState *S, size_t n, size_t minSize) {
 }
 
 void LoadBlock(LoadState *S, void *b, size_t n, int swapUnit) {
+  if (n == 0) return;
   Need(S, n);
   unsigned char *dst = static_cast<unsigned char *>(b);
   if (S->swap && swapUnit > 1) {
