@@ -95,7 +95,7 @@ static int str_char(lua_State *L) {
 
 static int writer(lua_State *, const void *b, size_t size, void *B) {
   luaL_addlstring(static_cast<luaL_Buffer *>(B), static_cast<const char *>(b), size);
-  return 1;
+  return 0;  // go on
 }
 
 static int str_dump(lua_State *L) {
