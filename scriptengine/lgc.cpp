@@ -398,10 +398,12 @@ void luaC_sweep(lua_State *L, int all) {
 
 static void markroot(GCState *st, lua_State *L) {
   global_State *g = st->g;
+  // The main thread is on no sweep list, so the mark of the last cycle is still set.
+  g->mainthread->marked &= ~bitmask(MARKBIT);
   markobject(st, defaultmeta(L));
   for (int i = 0; i < NUM_TYPEMETA; i++) markobject(st, typemeta(L, i));
   markobject(st, registry(L));
-  reallymarkobject(st, valtogco(g->mainthread));
+  markvalue(st, g->mainthread);
   if (L != g->mainthread) markvalue(st, L);
 }
 
