@@ -1,11 +1,18 @@
 #include "sys/system.h"
 
+#include "sys/recordingaudiodevice.h"
+#include "sys/sdlaudiodevice.h"
+
 namespace sys {
 
 TSystem::TSystem(std::unique_ptr<TTimeSource> time, std::unique_ptr<TFolders> folders,
-                 TProductInfo product)
-  : mTime(std::move(time)), mFolders(std::move(folders)), mProduct(std::move(product))
+                 TProductInfo product, std::unique_ptr<TAudioDevice> audio)
+  : mTime(std::move(time)),
+    mFolders(std::move(folders)),
+    mProduct(std::move(product)),
+    mAudio(std::move(audio))
 {
+  if (!mAudio) mAudio.reset(new TRecordingAudioDevice);
   if (!mTime) mTime.reset(new TFakeTimeSource);
   if (!mFolders) mFolders.reset(new TFixedFolders);
 }
@@ -15,7 +22,8 @@ std::unique_ptr<TSystem> TSystem::CreateDesktop(int argc, char** argv, const std
   const char* argv0 = argc > 0 && argv ? argv[0] : nullptr;
   return std::unique_ptr<TSystem>(new TSystem(std::unique_ptr<TTimeSource>(new TSteadyTimeSource),
                                               std::unique_ptr<TFolders>(new TXdgFolders),
-                                              InstalledProductInfo(argv0, version)));
+                                              InstalledProductInfo(argv0, version),
+                                              std::unique_ptr<TAudioDevice>(new TSdlAudioDevice)));
 }
 
 std::unique_ptr<TSystem> TSystem::CreateHeadless(const std::string& name, const std::string& version)

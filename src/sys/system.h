@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "sys/audiodevice.h"
 #include "sys/folders.h"
 #include "sys/productinfo.h"
 #include "sys/timesource.h"
@@ -16,23 +17,27 @@ namespace sys {
 class TSystem
 {
 public:
+  // A null audio device means the recording one.
   TSystem(std::unique_ptr<TTimeSource> time, std::unique_ptr<TFolders> folders,
-          TProductInfo product);
+          TProductInfo product, std::unique_ptr<TAudioDevice> audio = nullptr);
 
-  // The real clock, the XDG folders and the installed program's identity.
+  // The real clock, the XDG folders, the installed program's identity and the sound card.
   static std::unique_ptr<TSystem> CreateDesktop(int argc, char** argv, const std::string& version);
-  // A fake clock standing at 0, no folders, and a product that stays in the working folder.
+  // A fake clock standing at 0, no folders, a product that stays in the working folder,
+  // and a sound output that records what it is told.
   static std::unique_ptr<TSystem> CreateHeadless(const std::string& name = "quillon",
                                                  const std::string& version = "1.0");
 
   TTimeSource& Time() { return *mTime; }
   TFolders& Folders() { return *mFolders; }
   const TProductInfo& Product() const { return mProduct; }
+  TAudioDevice& Audio() { return *mAudio; }
 
 private:
   std::unique_ptr<TTimeSource> mTime;
   std::unique_ptr<TFolders> mFolders;
   TProductInfo mProduct;
+  std::unique_ptr<TAudioDevice> mAudio;
 };
 
 }  // namespace sys
