@@ -228,6 +228,8 @@ static void rehash(lua_State *L, Table *t) {
 }
 
 Table *luaH_new(lua_State *L, int narray, int lnhash) {
+  // Limits first, so a failure leaves no half-made table for the collector.
+  if (narray > MAXASIZE || lnhash > MAXBITS) luaG_runerror(L, "table overflow");
   Table *t = luaM_new(L, Table);
   luaC_link(L, valtogco(t), LUA_TTABLE);
   const TObject *mt = typemeta(L, LUA_TTABLE);
@@ -239,11 +241,10 @@ Table *luaH_new(lua_State *L, int narray, int lnhash) {
   t->array = NULL;
   t->sizearray = 0;
   t->lsizenode = 0;
-  t->node = NULL;
-  t->firstfree = NULL;
+  t->node = G(L)->dummynode;
+  t->firstfree = t->node;
   t->gclist = NULL;
   if (narray < 0) narray = 0;
-  if (narray > MAXASIZE) luaG_runerror(L, "table overflow");
   setarrayvector(L, t, narray);
   setnodevector(L, t, lnhash < 0 ? 0 : lnhash);
   return t;
