@@ -15,6 +15,10 @@ const int kMaxImageSide = 16384;
 // or above kMaxImageSide.
 bool ImageBufferSide(long width, long height, int* side, size_t* bytes);
 
+// Gives every pixel of a decoded image (spare room included) the red byte of a decoded
+// mask as its alpha. A mask of another side is ignored: false, and nothing changes.
+bool ApplyAlphaMask(unsigned char* image, int imageSide, const unsigned char* mask, int maskSide);
+
 // Decodes the PNG file of a virtual name. A buffer already in *pixels is freed first, so
 // pass a null pointer or an earlier PNG buffer. On success *hasAlpha is 1 when the image
 // carries alpha; *color is not meaningful. On failure *pixels is null.
