@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "core/file.h"
 #include "core/getchar.h"
@@ -21,33 +22,15 @@ bool IsWhite(int c)
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// A source adapter for any TGetChar.
-struct TVirtualSource
+bool EndsBareToken(int c)
 {
-  TGetChar* src;
-  int Get() { return src->DoGetChar(); }
-  void Unget() { src->UngetChar(0); }
-};
+  return IsWhite(c) || c == '<' || c == '>' || c == '=';
+}
 
-// The same for bytes in memory, without a virtual call per byte.
-struct TMemorySource
+int ExtraBytes(int lead)
 {
-  TGetCharString* src;
-  const unsigned char* data;
-  int32_t pos;
-  int32_t size;
-  explicit TMemorySource(TGetCharString* s)
-      : src(s), data(reinterpret_cast<const unsigned char*>(s->mData)), pos(s->mPosition), size(s->mSize)
-  {
-  }
-  ~TMemorySource() { src->mPosition = pos; }
-  int Get() { return pos < size ? data[pos++] : -1; }
-  void Unget()
-  {
-    if (pos > 0)
-      --pos;
-  }
-};
+  return lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+}
 
 // One character: a byte from 0xC0 up brings its continuation bytes, unread.
 template <class Src>
@@ -57,7 +40,7 @@ int ReadChar(Src& s, char* out)
   if (c < 0)
     return 0;
   out[0] = static_cast<char>(c);
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  int extra = ExtraBytes(c);
   int n = 1;
   while (extra-- > 0)
   {
@@ -68,6 +51,92 @@ int ReadChar(Src& s, char* out)
   }
   return n;
 }
+
+// A source adapter for any TGetChar.
+struct TVirtualSource
+{
+  TGetChar* src;
+  int Get() { return src->DoGetChar(); }
+  void Unget() { src->UngetChar(0); }
+
+  // The rest of a bare token; the character that ends it stays unread.
+  void ScanBare(std::string& t)
+  {
+    char ch[4];
+    for (;;)
+    {
+      int n = ReadChar(*this, ch);
+      if (n == 0)
+        return;
+      if (n == 1 && EndsBareToken(static_cast<unsigned char>(ch[0])))
+      {
+        Unget();
+        return;
+      }
+      t.append(ch, n);
+    }
+  }
+
+  // The rest of a quoted token; the closing quote is consumed.
+  void ScanQuoted(std::string& t)
+  {
+    char ch[4];
+    for (;;)
+    {
+      int n = ReadChar(*this, ch);
+      if (n == 0 || (n == 1 && ch[0] == '"'))
+        return;
+      t.append(ch, n);
+    }
+  }
+};
+
+// The same for bytes in memory, scanning the block directly.
+struct TMemorySource
+{
+  TGetCharString* src;
+  const unsigned char* data;
+  int32_t pos;
+  int32_t size;
+  explicit TMemorySource(TGetCharString* s)
+      : src(s), data(reinterpret_cast<const unsigned char*>(s->mData)), pos(s->mPosition), size(s->mSize)
+  {
+    if (pos < 0)
+      pos = 0;
+  }
+  ~TMemorySource() { src->mPosition = pos; }
+  int Get() { return pos < size ? data[pos++] : -1; }
+  void Unget()
+  {
+    if (pos > 0)
+      --pos;
+  }
+
+  // Steps over one character; its continuation bytes are not looked at.
+  int32_t Step(int32_t p) const
+  {
+    int32_t next = p + 1 + ExtraBytes(data[p]);
+    return next < size ? next : size;
+  }
+
+  void ScanBare(std::string& t)
+  {
+    int32_t p = pos;
+    while (p < size && !EndsBareToken(data[p]))
+      p = Step(p);
+    t.append(reinterpret_cast<const char*>(data) + pos, static_cast<size_t>(p - pos));
+    pos = p;
+  }
+
+  void ScanQuoted(std::string& t)
+  {
+    int32_t p = pos;
+    while (p < size && data[p] != '"')
+      p = Step(p);
+    t.append(reinterpret_cast<const char*>(data) + pos, static_cast<size_t>(p - pos));
+    pos = p < size ? p + 1 : p;
+  }
+};
 
 // Value of the digits at p as atoi reads them, reduced to one byte.
 unsigned char ReferenceByte(const char* p, const char* end)
@@ -164,35 +233,23 @@ void NextToken(Src& s, std::string& t, bool* quoted, bool* escapedStart)
   else if (n == 1 && c == '"')
   {
     *quoted = true;
-    for (;;)
-    {
-      n = ReadChar(s, ch);
-      if (n == 0 || (n == 1 && ch[0] == '"'))
-        break;
-      t.append(ch, n);
-    }
+    s.ScanQuoted(t);
   }
   else
   {
     t.append(ch, n);
-    for (;;)
+    s.ScanBare(t);
+    // "name/>" reads as name, "/", ">": the slash goes back with the '>'.
+    if (t.size() >= 2 && t.back() == '/')
     {
-      n = ReadChar(s, ch);
-      if (n == 0)
-        break;
-      if (n == 1 && (IsWhite(static_cast<unsigned char>(ch[0])) || ch[0] == '<' || ch[0] == '>' ||
-                     ch[0] == '='))
+      int next = s.Get();
+      if (next >= 0)
+        s.Unget();
+      if (next == '>')
       {
         s.Unget();
-        // "name/>" reads as name, "/", ">".
-        if (ch[0] == '>' && t.size() >= 2 && t.back() == '/')
-        {
-          s.Unget();
-          t.pop_back();
-        }
-        break;
+        t.pop_back();
       }
-      t.append(ch, n);
     }
   }
   if (!t.empty())
@@ -277,6 +334,21 @@ struct TXmlReader
   str tok;
   bool quoted = false;
   bool escaped = false;
+  // Names and short values repeat throughout a document; copies of a str share one buffer.
+  std::unordered_map<std::string, str> pool;
+
+  str Keep()
+  {
+    if (t.size() > 32)
+      return str(t.data(), static_cast<unsigned>(t.size()));
+    auto it = pool.find(t);
+    if (it != pool.end())
+      return it->second;
+    str s(t.data(), static_cast<unsigned>(t.size()));
+    if (pool.size() < 4096)
+      pool.emplace(t, s);
+    return s;
+  }
 
   template <class Src>
   bool Next(Src& s)
@@ -318,7 +390,7 @@ struct TXmlReader
           }
           else
           {
-            made = node->OnOpenTag(tok);
+            made = node->OnOpenTag(Keep());
             special = IsSpecialName(t);
           }
           phase = kAttribute;
@@ -327,11 +399,11 @@ struct TXmlReader
           if (first == '=' && !escaped)
             phase = kValue;
           else
-            pending = str(tok.c_str());
+            pending = Keep();
           break;
         case kValue:
           if (made)
-            made->OnAttribute(pending, tok, quoted);
+            made->OnAttribute(pending, Keep(), quoted);
           pending = str();
           phase = kAttribute;
           break;
@@ -382,22 +454,23 @@ TXmlNode::TXmlNode(const char* name) : TXmlNode()
 
 TXmlNode::~TXmlNode()
 {
-  // Children are taken apart level by level so that deep trees need no deep recursion.
-  std::vector<TXmlNode*> doomed(mChildren.begin(), mChildren.end());
-  mChildren.clear();
-  while (!doomed.empty())
+  // Grandchildren move up into this list before their parent goes, so deep
+  // trees are taken apart without deep recursion and without allocating.
+  while (!mChildren.empty())
   {
-    TXmlNode* n = doomed.back();
-    doomed.pop_back();
-    doomed.insert(doomed.end(), n->mChildren.begin(), n->mChildren.end());
-    n->mChildren.clear();
-    delete n;
+    TXmlNode* child = mChildren.front();
+    mChildren.pop_front();
+    mChildren.splice(mChildren.begin(), child->mChildren);
+    delete child;
   }
 }
 
 TXmlNode* TXmlNode::OnOpenTag(const str& name)
 {
-  return CreateChild(name.c_str());
+  TXmlNode* child = new TXmlNode;
+  child->mName = name;
+  mChildren.push_back(child);
+  return child;
 }
 
 void TXmlNode::OnEndTag(const str&) {}
@@ -413,7 +486,7 @@ void TXmlNode::OnContent(const str& text, int length)
 
 void TXmlNode::OnAttribute(const str& name, const str& value, bool quoted)
 {
-  mAttributes.push_back(TXmlAttribute{name, str(value.c_str()), quoted});
+  mAttributes.push_back(TXmlAttribute{name, value, quoted});
 }
 
 TXmlNode* TXmlNode::CreateChild(const char* name)
