@@ -481,6 +481,20 @@ TEST_F(TStateTest, ProtectedCallsCatchErrors) {
   EXPECT_STREQ(lua_tostring(L, -1), "native failure");
 }
 
+int HugeUserdata(lua_State *L) {
+  lua_newuserdata(L, static_cast<size_t>(-1));
+  return 1;
+}
+
+TEST_F(TStateTest, ImpossibleAllocationsAreScriptErrors) {
+  lua_pushcfunction(L, HugeUserdata);
+  EXPECT_EQ(lua_pcall(L, 0, 1, 0), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(L, -1), "memory allocation error: block too big");
+  lua_settop(L, 0);
+  OpenLibs();
+  EXPECT_EQ(Run("local s = string.rep('x', 10) .. 'y'"), "");
+}
+
 int YieldTwo(lua_State *L) {
   lua_pushnumber(L, 1);
   lua_pushnumber(L, 2);

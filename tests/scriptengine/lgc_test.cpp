@@ -211,6 +211,19 @@ TEST_F(TCollectorTest, UnreachableCyclesAndWeakTablesAreFreed) {
   EXPECT_LE(lua_getgccount(L), before + 8);
 }
 
+TEST_F(TCollectorTest, ClosingTheStateFreesSuspendedCoroutinesAndTheirUpvalues) {
+  ASSERT_EQ(Run("getters = {}\n"
+                "for i = 1, 20 do local co = coroutine.create(function() local v = {i}; "
+                "coroutine.yield(function() return v end) end)\n"
+                "local ok, f = coroutine.resume(co); getters[i] = f; if i > 10 then keep = co end end"),
+            "");
+  FullCollect();
+  ASSERT_EQ(Run("local s = 0; for i = 1, 20 do s = s + getters[i]()[1] end; sum = s"), "");
+  EXPECT_EQ(Global("sum"), "210");
+  lua_close(L);  // the leak checker of the sanitizer flavour sees what is left
+  L = nullptr;
+}
+
 int gCollectEvery = 1;
 
 // Collects at every instruction of the script through a count hook.
