@@ -9,6 +9,7 @@
 #include "lprint.h"
 #include "lstate.h"
 #include "lua.h"
+#include "lualib.h"
 #include "lundump.h"
 
 namespace compiletest {
@@ -80,6 +81,24 @@ inline int AppendBytes(lua_State *, const void *p, size_t size, void *ud) {
 inline std::string DumpChunk(lua_State *L, const Proto *f, int endianness) {
   std::string out;
   luaU_dumpendian(L, f, AppendBytes, &out, endianness);
+  return out;
+}
+
+// Loads text or a chunk with the base library open, runs it and gives its results joined
+// by blanks (type names for values without a text form), or the error message.
+inline std::string RunText(const std::string &text) {
+  TState s;
+  luaopen_base(s.L());
+  lua_settop(s.L(), 0);
+  if (s.Load(text) != 0) return "load: " + s.Message();
+  if (lua_pcall(s.L(), 0, LUA_MULTRET, 0) != 0) return "run: " + s.Message();
+  std::string out;
+  for (int i = 1; i <= lua_gettop(s.L()); i++) {
+    if (i > 1) out += ' ';
+    int t = lua_type(s.L(), i);
+    const char *v = (t == LUA_TNUMBER || t == LUA_TSTRING) ? lua_tostring(s.L(), i) : nullptr;
+    out += v ? v : lua_typename(s.L(), t);
+  }
   return out;
 }
 

@@ -94,6 +94,9 @@ TEST(Lexer, Utf16SourceReadsLikeItsNarrowForm) {
     }
   }
   EXPECT_EQ(wide->lineinfo[wide->sizecode - 1], 2);
+  const std::string program = "local s = '' for i = 1, 3 do s = s .. i end return s, 6 ^ 3";
+  EXPECT_EQ(compiletest::RunText(Utf16(program)), compiletest::RunText(program));
+  EXPECT_EQ(compiletest::RunText(Utf16(program)), "123 5");
 }
 
 TEST(Lexer, Utf16UnitsAboveByteRange) {

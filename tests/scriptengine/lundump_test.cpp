@@ -18,7 +18,7 @@ const char *const kPrograms[] = {
     "local t = {&4 &8; 1, 2, x = L\"w\\x263A\"} return t[1] + t[2], t.x",
     "local function f(a, ...) return a & 6 | 1, arg.n end return f(7, 'a', 'b')",
     "local s = 0 for i = 1, 10 do if i == 3 then continue end s = s + (i ^ 1) end return s",
-    "local r = {} for k, v in pairs({a = 1}) do r[k] = function() return v end end return r",
+    "local r = {} for k, v in pairs({a = 1}) do r[k] = function() return v end end return r.a()",
     "while true do while true do break 2 end end return L\"\", '', nil, -0.5, 1e300",
 };
 
@@ -48,6 +48,20 @@ TEST(Chunks, RoundTripGivesTheSameListingInBothByteOrders) {
       EXPECT_EQ(DumpChunk(s.L(), g, endianness), chunk);
     }
   }
+}
+
+TEST(Chunks, LoadedChunksBehaveLikeTheirSource) {
+  for (const char *src : kPrograms) {
+    std::string expected = compiletest::RunText(src);
+    EXPECT_EQ(expected.find("load:"), std::string::npos) << expected;
+    EXPECT_EQ(expected.find("run:"), std::string::npos) << expected;
+    for (int endianness = 0; endianness <= 1; endianness++) {
+      TState s;
+      ASSERT_EQ(s.Load(src), 0);
+      EXPECT_EQ(compiletest::RunText(DumpChunk(s.L(), s.TopProto(), endianness)), expected) << src;
+    }
+  }
+  EXPECT_EQ(compiletest::RunText(kPrograms[2]), "53");
 }
 
 TEST(Chunks, LittleAndBigEndianChunksDifferOnlyInByteOrder) {
