@@ -29,7 +29,7 @@ static int currentpc(CallInfo *ci) {
 static int currentline(CallInfo *ci) {
   int pc = currentpc(ci);
   if (pc < 0) return -1;
-  return getline(ci_func(ci)->l.p, pc);
+  return getfuncline(ci_func(ci)->l.p, pc);
 }
 
 void luaG_inithooks(lua_State *L) {
@@ -349,14 +349,14 @@ void luaG_traceexec(lua_State *L, const Instruction *pc) {
     CallInfo *ci = L->ci;
     Proto *p = ci_func(ci)->l.p;
     const Instruction *cur = pc ? pc : *ci->u.l.pc;
-    int newline = getline(p, pcRel(cur, p));
+    int newline = getfuncline(p, pcRel(cur, p));
     if (!L->hookinit) {
       luaG_inithooks(L);
       if (pcRel(cur, p) != 0) return;  // tracing starts with the next line
     }
     if (pcRel(cur, p) == 0) ci->u.l.savedpc = cur;  // tracing may start here
     // A line event on entering a new line or on jumping back (a loop).
-    if (cur <= ci->u.l.savedpc || newline != getline(p, pcRel(ci->u.l.savedpc, p))) {
+    if (cur <= ci->u.l.savedpc || newline != getfuncline(p, pcRel(ci->u.l.savedpc, p))) {
       luaD_callhook(L, LUA_HOOKLINE, newline);
       ci = L->ci;
     }

@@ -5,7 +5,7 @@
 #include "lstate.h"
 
 #define pcRel(pc, p) (cast(int, (pc) - (p)->code) - 1)
-#define getline(f, pc) (((f)->lineinfo) ? (f)->lineinfo[pc] : 0)
+#define getfuncline(f, pc) (((f)->lineinfo) ? (f)->lineinfo[pc] : 0)
 #define resethookcount(L) (L->hookcount = L->basehookcount)
 
 void luaG_inithooks(lua_State *L);
