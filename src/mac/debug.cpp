@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "mac/identity.h"
 #include "sys/syslog.h"
 
 void WriteDbg(const char* format, ...)
@@ -21,8 +22,10 @@ void WriteDbg(const char* format, ...)
 
 str hbGetComputerId()
 {
-  // Stands in until the hardware fingerprint is read.
-  return "0000000000000000";
+  // A machine without a readable address gets the id of the all-zero fingerprint.
+  long long fingerprint = 0;
+  GetHardwareFingerprint(fingerprint);
+  return hbComputerIdOf(static_cast<uint64_t>(fingerprint));
 }
 
 unsigned long hbGetTotalAllocated()
