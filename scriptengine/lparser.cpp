@@ -457,10 +457,9 @@ static void constructor(LexState *ls, expdesc *t) {
   } while (testnext(ls, ',') || testnext(ls, ';'));
   check_match(ls, '}', '{', line);
   lastlistfield(fs, &cc);
-  // Hints only enlarge the first allocation. A hash hint past the limit asks for a hash
-  // part that the table refuses with "table overflow"; the array part stops at the limit.
+  // Hints only enlarge the first allocation. A hint past the table limits is kept just
+  // above them, so the new table is refused with "table overflow" instead of allocated.
   int narray = cc.na > arrayhint ? cc.na : arrayhint;
-  if (narray > MAXHINTSIZE) narray = MAXHINTSIZE;
   int nhash = cc.nh > hashhint ? cc.nh : hashhint;
   if (narray > 0) SETARG_B(fs->f->code[pc], luaO_int2fb(static_cast<unsigned int>(narray)));
   SETARG_C(fs->f->code[pc], luaO_log2(static_cast<unsigned int>(nhash)) + 1);

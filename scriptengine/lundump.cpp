@@ -362,9 +362,9 @@ int luaU_checkcode(const Proto *pt) {
         if (!ttisstring(&pt->k[b])) return 0;
         break;
       case OP_NEWTABLE:
-        // the array part at most 2^24 slots; a hash part past 2^24 nodes is the table's
-        // own "table overflow"
-        if ((b >> 3) > 24 || fb2int(static_cast<unsigned>(b)) > (1u << 24)) return 0;
+        // Sizes just above the table limits are the compiler's way to a "table overflow"
+        // (capped size hints); anything larger is refused here.
+        if ((b >> 3) > 22 || fb2int(static_cast<unsigned>(b)) > (5u << 22)) return 0;
         if (c > 25) return 0;
         break;
       case OP_SELF:

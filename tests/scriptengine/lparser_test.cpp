@@ -56,8 +56,9 @@ TEST(ParserCode, NewConstructsCompileToTheExpectedInstructions) {
         "RETURN 0 1 0"}},
       // a hash hint past 2^24 asks for a hash part the table refuses ("table overflow")
       {"local t = {&1e9}", {"NEWTABLE 0 0 25", "RETURN 0 1 0"}},
-      // the array hint stops at 2^24 slots
-      {"local t = {&0 &1e9}", {"NEWTABLE 0 180 0", "RETURN 0 1 0"}},
+      // so does an array hint past 2^24 slots
+      {"local t = {&0 &1e9}", {"NEWTABLE 0 181 0", "RETURN 0 1 0"}},
+      {"local t = {&0 &16777216}", {"NEWTABLE 0 180 0", "RETURN 0 1 0"}},
       // continue in a while loop re-tests the condition
       {"local i = 0 while i < 3 do i = i + 1 if i == 2 then continue end end",
        {"LOADK 0 0 ; 0", "JMP 0 4 ; to 7", "ADD 0 0 252 ; - 1", "EQ 0 0 253 ; - 2",
@@ -178,6 +179,7 @@ TEST(ParserRuns, LoopJumps) {
       {"return 2 ^ 3, 6 & 3 | 8, 1 << 4 >> 2", "1 10 4"},
       {"local t = {&0 &100; 1, 2} return t[1], t[2]", "1 2"},
       {"local t = {&1e9} return 1", "run: test:1: table overflow"},
+      {"local t = {&0 &1e9} return 1", "run: test:1: table overflow"},
   };
   for (const auto &c : cases) EXPECT_EQ(RunChunk(c.mSource), c.mResult) << c.mSource;
 }

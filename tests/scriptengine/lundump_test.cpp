@@ -277,6 +277,7 @@ TEST(Verifier, RefusesOutOfRangeOperands) {
       {"setlist registers", fn({ABx(OP_SETLIST, 0, 3), kReturn})},
       {"tforloop registers", fn({ABC(OP_TFORLOOP, 0, 0, 0), AsBx(OP_JMP, 0, -2), kReturn}, 5)},
       {"huge array part", fn({ABC(OP_NEWTABLE, 0, 511, 0), kReturn})},
+      {"array part past the cap", fn({ABC(OP_NEWTABLE, 0, 182, 0), kReturn})},
       {"huge hash part", fn({ABC(OP_NEWTABLE, 0, 0, 40), kReturn})},
       {"stack above the limit", fn({kReturn}, 251)},
   };
@@ -312,7 +313,7 @@ TEST(Verifier, RefusesOutOfRangeOperands) {
   closure.mNested = {inner};
   TState s;
   EXPECT_EQ(s.LoadError(MakeChunk(closure)), "");
-  EXPECT_EQ(s.LoadError(MakeChunk(fn({ABC(OP_NEWTABLE, 0, 180, 25), kReturn}))), "");
+  EXPECT_EQ(s.LoadError(MakeChunk(fn({ABC(OP_NEWTABLE, 0, 181, 25), kReturn}))), "");
   EXPECT_EQ(s.LoadError(MakeChunk(fn({AsBx(OP_JMP, 0, -1), kReturn}))), "");
 }
 
