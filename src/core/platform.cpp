@@ -9,6 +9,8 @@
 #include "core/xmlnode.h"
 #include "mac/debug.h"
 #include "mac/platformdata.h"
+#include "mac/soundmanager.h"
+#include "sys/system.h"
 
 TPlatform* TPlatform::mPlatform = nullptr;
 
@@ -72,7 +74,10 @@ TPlatform::~TPlatform()
 {
   // The window manager goes first, while every service it may use still exists.
   mData->mTaskList.DestroyAll();
-  // Then the sound manager, the glyph rasteriser and the renderer.
+  // Then the sound manager, the glyph rasteriser and the renderer. Streams going
+  // with the sound manager still find it through the facade.
+  delete mData->mSoundManager;
+  mData->mSoundManager = nullptr;
   mPlatform = nullptr;
   // Then the game-state channel, the string table and the asset registry.
   delete mData;
@@ -223,9 +228,8 @@ unsigned TPlatform::Rand()
 
 bool TPlatform::InitSound()
 {
-  // Creates the sound manager on the first call and answers its Init() every time,
-  // once the sound system exists; until then there is no sound.
-  return mData->mSoundManager != nullptr;
+  if (!mData->mSoundManager) mData->mSoundManager = new TSoundManager(&mData->System().Audio());
+  return mData->mSoundManager->Init();
 }
 
 str TPlatform::GetConfig(str key, str defaultValue)

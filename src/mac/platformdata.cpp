@@ -6,6 +6,7 @@
 
 #include "core/file.h"
 #include "mac/debug.h"
+#include "mac/soundmanager.h"
 #include "sys/system.h"
 
 namespace {
@@ -59,8 +60,10 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
 
 TPlatformData::~TPlatformData()
 {
-  // Leaving full screen, the drawing context and the window and sound managers go
-  // here once the display and sound exist.
+  // Leaving full screen, the drawing context and the window manager go here once
+  // the display exists.
+  delete mSoundManager;
+  mSoundManager = nullptr;
   mTaskList.DestroyAll();
 }
 
@@ -127,7 +130,13 @@ bool TPlatformData::GetEvent(TEvent* event)
     return true;
   }
   *event = TEvent{TEvent::kEvIdle, 0, 0, 0, 0};
+  ServiceSound();
   return true;
+}
+
+void TPlatformData::ServiceSound()
+{
+  if (mSoundManager) mSoundManager->HandleNotifications();
 }
 
 void TPlatformData::QueueEvent(const TEvent& event)

@@ -12,6 +12,7 @@
 #include "core/tasklist.h"
 #include "mac/event.h"
 #include "mac/platformdata.h"
+#include "mac/soundmanager.h"
 #include "sys/system.h"
 
 namespace {
@@ -143,7 +144,11 @@ TEST(TPlatform, ForwardsToThePlatformData)
   EXPECT_EQ(run.platform->Timer(), 1234u);
   EXPECT_EQ(run.platform->GetTaskList(), &run.data->mTaskList);
   EXPECT_EQ(run.platform->GetSoundManager(), nullptr);
-  EXPECT_FALSE(run.platform->InitSound());
+  EXPECT_TRUE(run.platform->InitSound());
+  TSoundManager* sound = run.platform->GetSoundManager();
+  EXPECT_NE(sound, nullptr);
+  EXPECT_TRUE(run.platform->InitSound());
+  EXPECT_EQ(run.platform->GetSoundManager(), sound);
   EXPECT_FALSE(run.platform->StringToClipboard("x"));
   EXPECT_EQ(run.platform->StringFromClipboard(), "");
   EXPECT_TRUE(run.platform->GetDisplayReady());
