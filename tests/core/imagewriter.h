@@ -159,6 +159,8 @@ struct TJpegSpec
   int components = 3;  // 1 grey, 3 RGB
   int quality = 100;
   bool progressive = false;
+  // MCUs between restart markers; 0 for none.
+  unsigned restartInterval = 0;
   // An APP1 marker the decoder skips over (at most 65533 bytes).
   std::string skipped;
   TSampleFunc sample;
@@ -180,6 +182,7 @@ inline std::string WriteJpeg(const TJpegSpec& spec)
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, spec.quality, TRUE);
   if (spec.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.restart_interval = spec.restartInterval;
   jpeg_start_compress(&cinfo, TRUE);
   if (!spec.skipped.empty())
     jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(spec.skipped.data()),

@@ -55,7 +55,7 @@ unsigned Blocks(int x, int y, int c)
 
 unsigned Noise(int x, int y, int c)
 {
-  unsigned v = unsigned(x * 73856093) ^ unsigned(y * 19349663) ^ unsigned(c * 83492791);
+  unsigned v = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(c) * 83492791u;
   return (v >> 7) & 0xff;
 }
 
