@@ -495,6 +495,41 @@ TEST_F(TStateTest, ImpossibleAllocationsAreScriptErrors) {
   EXPECT_EQ(Run("local s = string.rep('x', 10) .. 'y'"), "");
 }
 
+TEST_F(TStateTest, MessagesNameTheFunctionsAndValues) {
+  OpenLibs();
+  struct Case {
+    const char *script;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"string.rep()", "test:1: bad argument #1 to `rep' (string expected, got no value)"},
+      {"local s = 'x'; s:rep()", "test:1: bad argument #1 to `rep' (number expected, got no value)"},
+      {"local t = {f = string.rep}; t.f()", "test:1: bad argument #1 to `f' (string expected, got no value)"},
+      {"local r = string.rep; r({})", "test:1: bad argument #1 to `r' (string expected, got table)"},
+      {"pcall(string.rep); error(select and 1 or 'plain', 0)", "plain"},
+      {"local a = {}; a.b.c()", "test:1: attempt to index field `b' (a nil value)"},
+      {"local up; (function() return up.x end)()", "test:1: attempt to index a nil value"},
+      {"local t = {}; t[1]()", "test:1: attempt to call field `?' (a nil value)"},
+      {"local x = 1 + {}", "test:1: attempt to perform arithmetic on a table value"},
+      {"local t = {}; local x = t.n + 1", "test:1: attempt to perform arithmetic on field `n' (a nil value)"},
+      {"local a = 'x' .. nil", "test:1: attempt to concatenate a nil value"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(Run(c.script), c.message) << c.script;
+  lua_pushcfunction(L, [](lua_State *L) -> int {
+    lua_Debug ar;
+    lua_getstack(L, 0, &ar);
+    lua_getinfo(L, "n", &ar);
+    lua_pushstring(L, ar.name ? ar.name : "(none)");
+    lua_pushstring(L, ar.namewhat);
+    return 2;
+  });
+  lua_setglobal(L, "whoami");
+  ASSERT_EQ(Run("n1, w1 = whoami(); local t = {m = whoami}; n2, w2 = t:m(); local l = whoami; n3, w3 = l()"), "");
+  EXPECT_EQ(GlobalString("n1") + "/" + GlobalString("w1"), "whoami/global");
+  EXPECT_EQ(GlobalString("n2") + "/" + GlobalString("w2"), "m/method");
+  EXPECT_EQ(GlobalString("n3") + "/" + GlobalString("w3"), "l/local");
+}
+
 int YieldTwo(lua_State *L) {
   lua_pushnumber(L, 1);
   lua_pushnumber(L, 2);
