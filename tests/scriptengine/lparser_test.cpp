@@ -112,6 +112,13 @@ TEST(ParserCode, StockShapesAreKept) {
       {"return f(x)", {"GETGLOBAL 0 0 ; f", "GETGLOBAL 1 1 ; x", "TAILCALL 0 2 0", "RETURN 0 0 0",
                        "RETURN 0 1 0"}},
       {"local a = -1", {"LOADK 0 1 ; -1", "RETURN 0 1 0"}},
+      {"local a, b, c, d for k, v in f do end",
+       {"LOADNIL 0 3 0", "GETGLOBAL 4 0 ; f", "LOADNIL 5 7 0", "TFORPREP 4 0 ; to 5",
+        "TFORLOOP 4 0 1", "JMP 0 -2 ; to 5", "RETURN 0 1 0"}},
+      {"local a if a then a = 1 elseif not a then a = 2 else a = 3 end",
+       {"LOADNIL 0 0 0", "TEST 0 0 0", "JMP 0 2 ; to 6", "LOADK 0 0 ; 1", "JMP 0 5 ; to 11",
+        "TEST 0 0 1", "JMP 0 2 ; to 10", "LOADK 0 1 ; 2", "JMP 0 1 ; to 11", "LOADK 0 2 ; 3",
+        "RETURN 0 1 0"}},
   };
   for (const TCodeCase &c : cases) {
     TState s;
@@ -129,6 +136,19 @@ TEST(ParserCode, ConstructorFlushesEvery32Items) {
   EXPECT_EQ(code.front(), "NEWTABLE 0 29 0");
   EXPECT_EQ(code[33], "SETLIST 0 31");
   EXPECT_EQ(code[code.size() - 2], "SETLIST 0 39");
+}
+
+TEST(ParserCode, OpenCallEndsAConstructor) {
+  std::string src = "local a local t = {";
+  for (int i = 1; i <= 32; i++) src += std::to_string(i) + ",";
+  src += "f()}";
+  TState s;
+  std::vector<std::string> code = MainCode(s, src);
+  ASSERT_GT(code.size(), 5u);
+  EXPECT_EQ(code[1], "NEWTABLE 1 29 0");
+  EXPECT_EQ(code[34], "SETLIST 1 31");
+  EXPECT_EQ(code[code.size() - 3], "CALL 2 1 0");
+  EXPECT_EQ(code[code.size() - 2], "SETLISTO 1 32");
 }
 
 TEST(ParserCode, VarargFunctionDeclaresArg) {
