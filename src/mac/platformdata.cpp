@@ -5,8 +5,14 @@
 #include <string>
 
 #include "core/file.h"
+#include "core/platform.h"
+#include "core/renderer.h"
+#include "core/texture.h"
+#include "core/texturedata.h"
+#include "core/vertexset.h"
+#include "gl/gldisplayhandler.h"
 #include "mac/debug.h"
-#include "mac/soundmanager.h"
+#include "sys/glcontext.h"
 #include "sys/system.h"
 
 namespace {
@@ -14,7 +20,28 @@ namespace {
 // The version of a program that names none of its own.
 const char* const kDefaultVersion = "1.0";
 
+// Window titles are ISO Latin-1 bytes; the window system takes UTF-8.
+std::string Latin1ToUtf8(const char* text)
+{
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++p)
+  {
+    if (*p < 0x80)
+    {
+      out += char(*p);
+    }
+    else
+    {
+      out += char(0xC0 | (*p >> 6));
+      out += char(0x80 | (*p & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+TPlatformData* TPlatformData::mInstance = nullptr;
 
 TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::TSystem> system)
   : mFontData(nullptr),
@@ -34,6 +61,9 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
     mHeight(0),
     mCursorHotSpot{0, 0}
 {
+  mDisplayMade = false;
+  mLastFpsLog = 0;
+  mInstance = this;
   if (!mSystem) mSystem = sys::TSystem::CreateDesktop(argc, argv, kDefaultVersion);
   mStartTime = mSystem->Time().Milliseconds();
   srand(unsigned(time(nullptr)));
@@ -60,11 +90,16 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
 
 TPlatformData::~TPlatformData()
 {
-  // Leaving full screen, the drawing context and the window manager go here once
-  // the display exists.
-  delete mSoundManager;
-  mSoundManager = nullptr;
+  // Leaving full screen and the window and sound managers go here once they exist.
+  if (mContext)
+  {
+    mContext->MakeCurrent();
+    std::string error = mContext->LastError();
+    if (!error.empty()) WriteDbg("Drawing context error: %s", error.c_str());
+    mContext.reset();
+  }
   mTaskList.DestroyAll();
+  if (mInstance == this) mInstance = nullptr;
 }
 
 void TPlatformData::Init() {}
@@ -72,6 +107,7 @@ void TPlatformData::Init() {}
 void TPlatformData::SetWindowTitle(const char* title)
 {
   mWindowTitle = title;
+  if (mContext) mContext->SetTitle(Latin1ToUtf8(title));
 }
 
 void TPlatformData::CreateApplicationWindow() {}
@@ -101,18 +137,100 @@ void TPlatformData::GetDisplay(unsigned* width, unsigned* height, bool* fullscre
 
 void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
 {
-  // Until the window and drawing context exist the display is only a size and a mode.
   mWidth = width;
   mHeight = height;
   mFullscreen = fullscreen;
+  // The context lives on through size and mode changes, and with it every texture.
+  if (mContext)
+  {
+    if (!mContext->Resize(width, height, fullscreen))
+      WriteDbg("Display of %ux%u could not be made: %s", width, height, mContext->LastError().c_str());
+  }
+  else
+  {
+    std::string error;
+    mContext = sys::TGLContext::Create(width, height, fullscreen, Latin1ToUtf8(mWindowTitle.c_str()),
+                                       &error);
+    if (!mContext)
+    {
+      WriteDbg("Display of %ux%u could not be made: %s", width, height, error.c_str());
+      return;
+    }
+  }
+  mContext->MakeCurrent();
+  TRenderer* renderer = TRenderer::GetInstance();
+  TGLDisplayHandler* handler = renderer->GetDisplayHandler();
+  handler->SetAuxFramebuffer(mContext->AuxFramebuffer());
+  handler->SetDisplay(width, height, false, false, false, false);
+  if (!mDisplayMade)
+  {
+    mDisplayMade = true;
+    ClearFirstFrame();
+    // The built-in cursor image and the glyph rasteriser's calibration come with
+    // the cursor resources and the text drawing.
+  }
+  renderer->PopClippingRectangle();
+  renderer->SetClippingRectangle(TURect(0, 0, width, height));
 }
 
-bool TPlatformData::BeginDraw(bool)
+void TPlatformData::ClearFirstFrame()
 {
-  return true;
+  TRenderer* renderer = TRenderer::GetInstance();
+  renderer->BeginDraw(false);
+  renderer->Begin2d();
+  renderer->FillRect(TRect{0, 0, int32_t(mWidth), int32_t(mHeight)}, TColor{0, 0, 0, 0},
+                     boost::shared_ptr<TTexture>());
+  renderer->End2d();
+  renderer->EndDraw(true);
 }
 
-void TPlatformData::EndDraw(bool) {}
+bool TPlatformData::BeginDraw(bool copyFront)
+{
+  if (mContext) mContext->MakeCurrent();
+  return TRenderer::GetInstance()->GetDisplayHandler()->BeginDraw(copyFront);
+}
+
+void TPlatformData::EndDraw(bool swap)
+{
+  TRenderer* renderer = TRenderer::GetInstance();
+  TGLDisplayHandler* handler = renderer->GetDisplayHandler();
+  boost::shared_ptr<TTexture> capture = renderer->GetCaptureTexture();
+  if (capture)
+  {
+    // The copy lands upside down; drawing it over itself flipped turns it round.
+    if (handler->BeginRenderTarget(capture, TRenderer::kRenderTargetOpaque)) handler->EndRenderTarget();
+    if (handler->BeginRenderTarget(capture, TRenderer::kRenderTargetOpaqueOverlay))
+    {
+      handler->Begin2d();
+      handler->SetBlendMode(TRenderer::kBlendOpaque);
+      float w = float(capture->GetWidth()), h = float(capture->GetHeight());
+      TVec2 corners[4] = {TVec2(0, h), TVec2(w, h), TVec2(w, 0), TVec2(0, 0)};
+      TTextureData* data = capture->GetData();
+      TVec2 uv[2] = {TVec2(0, 0), TVec2(w / float(data->mSurfaceWidth), h / float(data->mSurfaceHeight))};
+      TTransformedLitVert verts[4];
+      CreateVertsFromRect(TVec2(0, 0), verts, corners, uv, TMat3(), 1.0f, TColor{1, 1, 1, 1});
+      TTextureData* previous = handler->GetTextureData();
+      handler->SetTextureData(data);
+      TVertexSet set(verts, 4);
+      handler->DrawVertices(TRenderer::kTriangleFan, set);
+      handler->SetTextureData(previous);
+      handler->End2d();
+      handler->EndRenderTarget();
+    }
+    renderer->SetCaptureTexture(boost::shared_ptr<TTexture>());
+  }
+  handler->EndDraw(swap);
+  if (swap && mContext) mContext->Swap();
+  if (getenv("QUILLON_SHOWFPS"))
+  {
+    unsigned now = Timer();
+    if (now - mLastFpsLog >= 1000)
+    {
+      mLastFpsLog = now;
+      WriteDbg("fps: %f", double(renderer->GetFramesPerSecond()));
+    }
+  }
+}
 
 bool TPlatformData::GetEvent(TEvent* event)
 {
@@ -130,13 +248,7 @@ bool TPlatformData::GetEvent(TEvent* event)
     return true;
   }
   *event = TEvent{TEvent::kEvIdle, 0, 0, 0, 0};
-  ServiceSound();
   return true;
-}
-
-void TPlatformData::ServiceSound()
-{
-  if (mSoundManager) mSoundManager->HandleNotifications();
 }
 
 void TPlatformData::QueueEvent(const TEvent& event)
@@ -176,7 +288,12 @@ void TPlatformData::ShowCursor(bool show)
 
 bool TPlatformData::IsMouseInContent()
 {
-  return false;
+  TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance();
+  if (!handler) return false;
+  TPoint mouse = handler->GetMouse();
+  unsigned width = 0, height = 0;
+  handler->GetDisplay(&width, &height, nullptr);
+  return mouse.x >= 0 && mouse.y >= 0 && unsigned(mouse.x) < width && unsigned(mouse.y) < height;
 }
 
 bool TPlatformData::GetDisplayReady()
@@ -189,6 +306,7 @@ bool TPlatformData::SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot,
   if (systemCursor || !image) return false;
   mCursorImage = image;
   mCursorHotSpot = hotSpot;
+  TRenderer::GetInstance()->GetDisplayHandler()->SetCursor(image, hotSpot, systemCursor);
   return true;
 }
 

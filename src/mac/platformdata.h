@@ -22,6 +22,7 @@ class TTexture;
 class TWindowManager;
 
 namespace sys {
+class TGLContext;
 class TSystem;
 }
 
@@ -47,9 +48,6 @@ public:
   // Queued events first (the last queued comes out first), else an idle event.
   bool GetEvent(TEvent* event);
   void QueueEvent(const TEvent& event);
-  // Restarts, chains and completes the sounds that ended; after every poll of the
-  // event pump, on the main thread.
-  void ServiceSound();
   // Milliseconds since the platform data was made, clamped to 32 bits.
   unsigned Timer();
   void OpenBrowser(const char* url);
@@ -66,6 +64,11 @@ public:
   str GetVersion();
 
   sys::TSystem& System() { return *mSystem; }
+
+  // The platform data of the running program; null while none exists.
+  static TPlatformData* GetInstance() { return mInstance; }
+  // Whether ShowCursor last asked for the cursor.
+  bool IsCursorShown() const { return mShowCursor; }
 
   // Services reached through TPlatform. The random generator stays the first member.
   TRandom mRandom;
@@ -91,7 +94,12 @@ private:
   TPlatformData(const TPlatformData&) = delete;
   TPlatformData& operator=(const TPlatformData&) = delete;
 
+  void ClearFirstFrame();
+
   std::unique_ptr<sys::TSystem> mSystem;
+  std::unique_ptr<sys::TGLContext> mContext;
+  bool mDisplayMade;
+  unsigned mLastFpsLog;
   uint64_t mStartTime;
   str mProductName;
   str mWindowTitle;
@@ -104,6 +112,8 @@ private:
   std::vector<TEvent> mEventQueue;
   boost::shared_ptr<TTexture> mCursorImage;
   TPoint mCursorHotSpot;
+
+  static TPlatformData* mInstance;
 };
 
 #endif
