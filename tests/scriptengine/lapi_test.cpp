@@ -645,6 +645,40 @@ TEST_F(TStateTest, DebugInformation) {
   EXPECT_EQ(lua_getstack(L, 0, &ar), 0);  // nothing runs
 }
 
+int gCalls = 0;
+int gReturns = 0;
+
+TEST_F(TStateTest, CallAndReturnHooksAndYieldsFromHooks) {
+  OpenLibs();
+  gCalls = gReturns = 0;
+  ASSERT_EQ(Run("function g() return 1 end\nfunction f() return g() + g() end"), "");
+  lua_sethook(L, [](lua_State *, lua_Debug *ar) {
+    if (ar->event == LUA_HOOKCALL) gCalls++;
+    if (ar->event == LUA_HOOKRET) gReturns++;
+  }, LUA_MASKCALL | LUA_MASKRET, 0);
+  lua_getglobal(L, "f");
+  ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0);
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(gCalls, 3);
+  EXPECT_EQ(gReturns, 3);
+
+  // A count hook may suspend a coroutine; resuming carries on where it stopped.
+  ASSERT_EQ(Run("function busy() local s = 0; for i = 1, 1000 do s = s + i end; result = s end"), "");
+  lua_State *co = lua_newthread(L);
+  lua_sethook(co, [](lua_State *L, lua_Debug *) { lua_yield(L, 0); }, LUA_MASKCOUNT, 100);
+  lua_getglobal(co, "busy");
+  int resumes = 0;
+  int status;
+  lua_Debug ar;
+  do {
+    status = lua_resume(co, 0);
+    resumes++;
+  } while (status == 0 && lua_getstack(co, 0, &ar) && resumes < 1000);
+  EXPECT_EQ(status, 0);
+  EXPECT_GT(resumes, 10);
+  EXPECT_EQ(GlobalString("result"), "500500");
+}
+
 int gHookLines = 0;
 
 TEST_F(TStateTest, LineHooks) {
