@@ -8,18 +8,10 @@
 
 #include "core/asset.h"
 #include "core/str.h"
-#include "core/vec.h"
+#include "core/vertexset.h"
 
-// One vertex of a mesh: the layout of the renderer's lit 3D vertex (32 bytes), so the
-// vertex array can be drawn as it is.
-struct TMeshVertex
-{
-  TVec3 mPos;
-  TVec3 mNormal;
-  TVec2 mUV;
-};
-
-static_assert(sizeof(TMeshVertex) == 32, "mesh vertices have the lit vertex layout");
+// Mesh vertices are the renderer's lit 3D vertices, so the array can be drawn as it is.
+typedef TLitVert TMeshVertex;
 
 // A triangle list: three indices into mVertices per triangle, every one in range.
 struct TMeshData
