@@ -14,6 +14,8 @@ PACKAGES=(
   libboost-dev libcurl4-openssl-dev libtinyxml-dev
   # font tool
   libfreetype-dev fonts-dejavu-core
+  # the local hiscore service of the client tests
+  python3 python3-cryptography
   # reference interpreter for the script-engine benchmark
   lua5.1
 )
