@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "lauxlib.h"
 #include "lua.h"
@@ -143,7 +145,7 @@ void BM_Lua51(benchmark::State& state, const TProgram* p)
   }
 }
 
-// Prints qlua / lua5.1 after each pair of rows.
+// Prints qlua / lua5.1 of the fastest runs after each pair of rows.
 class TRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -152,6 +154,7 @@ public:
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
     {
+      if (run.aggregate_name != "min") continue;
       std::string name = run.benchmark_name();
       double t = run.GetAdjustedRealTime();
       size_t slash = name.find('/');
@@ -178,10 +181,19 @@ int main(int argc, char** argv)
 {
   for (const TProgram& p : kPrograms)
   {
-    benchmark::RegisterBenchmark((std::string("BM_Qlua/") + p.name).c_str(), BM_Qlua, &p)
-        ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("BM_Lua51/") + p.name).c_str(), BM_Lua51, &p)
-        ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    // The machine is shared: the fastest of several runs is the figure compared.
+    for (bool ours : {true, false})
+      benchmark::RegisterBenchmark(
+          (std::string(ours ? "BM_Qlua/" : "BM_Lua51/") + p.name).c_str(),
+          ours ? BM_Qlua : BM_Lua51, &p)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(7)
+          ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+          })
+          ->ReportAggregatesOnly(true)
+          ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;

@@ -437,55 +437,111 @@ static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, 
 // The unsigned 32-bit view of a number taken by the bitwise operators.
 static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x); }
 
+// Fetching an instruction: hooks, then the registers of the current frame. Calls may move
+// the stack, so base is reloaded for every instruction.
+#define vmfetch()                                                              \
+  {                                                                            \
+    i = *pc++;                                                                 \
+    pcslot = pc;                                                               \
+    if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) &&                      \
+        (--L->hookcount == 0 || (L->hookmask & LUA_MASKLINE))) {               \
+      luaG_traceexec(L, pc);                                                   \
+      if (L->ci->state & CI_YIELD) { /* the hook yielded */                    \
+        L->ci->u.l.savedpc = pc - 1;                                           \
+        L->ci->state = CI_YIELD | CI_SAVEDPC;                                  \
+        return NULL;                                                           \
+      }                                                                        \
+    }                                                                          \
+    base = L->base;                                                            \
+    ra = RA(i);                                                                \
+  }
+
+// With GCC and Clang every instruction ends with its own jump to the next one.
+#if defined(__GNUC__) && !defined(QUILLON_VM_SWITCH)
+#define VM_COMPUTED_GOTO
+#define VM_LOOP_BEGIN \
+  vmfetch();          \
+  goto *kDispatch[GET_OPCODE(i)];
+#define VM_LOOP_END \
+  L_BADOP:          \
+  luaG_runerror(L, "invalid instruction");
+#define vmcase(l) L_##l:
+#define vmbreak        \
+  {                    \
+    vmfetch();         \
+    goto *kDispatch[GET_OPCODE(i)]; \
+  }
+#else
+#define VM_LOOP_BEGIN \
+  for (;;) {          \
+    vmfetch();        \
+    switch (GET_OPCODE(i)) {
+#define VM_LOOP_END                                   \
+  default:                                            \
+    luaG_runerror(L, "invalid instruction");          \
+    }                                                 \
+    }
+#define vmcase(l) case l:
+#define vmbreak break
+#endif
+
 StkId luaV_execute(lua_State *L) {
   LClosure *cl;
   TObject *k;
+  // pc stays in a register; pcslot is the copy the debug interface reads through the call
+  // record (kept current at the start of every instruction).
   const Instruction *pc;
+  const Instruction *pcslot;
+  Instruction i;
+  StkId base, ra;
+#ifdef VM_COMPUTED_GOTO
+  // Same order as the opcode enumeration; codes past the last one are refused.
+  static const void *const kDispatch[64] = {
+      &&L_OP_MOVE,     &&L_OP_LOADK,    &&L_OP_LOADBOOL, &&L_OP_LOADNIL,  &&L_OP_GETUPVAL,
+      &&L_OP_GETGLOBAL, &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE,
+      &&L_OP_NEWTABLE, &&L_OP_SELF,     &&L_OP_ADD,      &&L_OP_SUB,      &&L_OP_MUL,
+      &&L_OP_DIV,      &&L_OP_BAND,     &&L_OP_BOR,      &&L_OP_SHL,      &&L_OP_SHR,
+      &&L_OP_POW,      &&L_OP_UNM,      &&L_OP_NOT,      &&L_OP_CONCAT,   &&L_OP_JMP,
+      &&L_OP_EQ,       &&L_OP_LT,       &&L_OP_LE,       &&L_OP_TEST,     &&L_OP_CALL,
+      &&L_OP_TAILCALL, &&L_OP_RETURN,   &&L_OP_FORLOOP,  &&L_OP_TFORLOOP, &&L_OP_TFORPREP,
+      &&L_OP_SETLIST,  &&L_OP_SETLISTO, &&L_OP_CLOSE,    &&L_OP_CLOSURE,
+      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
+      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
+      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
+      &&L_BADOP};
+  static_assert(NUM_OPCODES == 39, "the dispatch table lists every opcode");
+#endif
 callentry:  // a new Lua function starts here
-  L->ci->u.l.pc = &pc;
+  L->ci->u.l.pc = &pcslot;
   if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
 retentry:  // and a caller resumes here after its callee returned
   L->ci->state = CI_HASFRAME;
   pc = L->ci->u.l.savedpc;
+  pcslot = pc;
   cl = &clvalue(L->base - 1)->l;
   k = cl->p->k;
-  for (;;) {
-    const Instruction i = *pc++;
-    StkId base, ra;
-    if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) &&
-        (--L->hookcount == 0 || (L->hookmask & LUA_MASKLINE))) {
-      luaG_traceexec(L, pc);
-      if (L->ci->state & CI_YIELD) {  // the hook yielded
-        L->ci->u.l.savedpc = pc - 1;
-        L->ci->state = CI_YIELD | CI_SAVEDPC;
-        return NULL;
-      }
-    }
-    // Calls may move the stack: base is reloaded for every instruction.
-    base = L->base;
-    ra = RA(i);
-    switch (GET_OPCODE(i)) {
-      case OP_MOVE:
+  VM_LOOP_BEGIN
+      vmcase(OP_MOVE)
         setobjs2s(ra, RB(i));
-        break;
-      case OP_LOADK:
+        vmbreak;
+      vmcase(OP_LOADK)
         setobj2s(ra, KBx(i));
-        break;
-      case OP_LOADBOOL:
+        vmbreak;
+      vmcase(OP_LOADBOOL)
         setbvalue(ra, GETARG_B(i));
         if (GETARG_C(i)) pc++;
-        break;
-      case OP_LOADNIL: {
+        vmbreak;
+      vmcase(OP_LOADNIL) {
         TObject *rb = RB(i);
         do {
           setnilvalue(rb--);
         } while (rb >= ra);
-        break;
+        vmbreak;
       }
-      case OP_GETUPVAL:
+      vmcase(OP_GETUPVAL)
         setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
-        break;
-      case OP_GETGLOBAL: {
+        vmbreak;
+      vmcase(OP_GETGLOBAL) {
         TObject *rb = KBx(i);
         const TObject *v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
         if (!ttisnil(v)) {
@@ -494,9 +550,9 @@ retentry:  // and a caller resumes here after its callee returned
           v = luaV_index(L, &cl->g, rb, 0);
           setobj2s(XRA(i), v);
         }
-        break;
+        vmbreak;
       }
-      case OP_GETTABLE: {
+      vmcase(OP_GETTABLE) {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         const TObject *v;
@@ -504,33 +560,33 @@ retentry:  // and a caller resumes here after its callee returned
           v = luaH_get(hvalue(rb), rc);
           if (!ttisnil(v)) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
           v = luaV_index(L, rb, rc, 0);
         } else {
           v = luaV_getnotable(L, rb, rc, 0);
         }
         setobj2s(XRA(i), v);
-        break;
+        vmbreak;
       }
-      case OP_SETGLOBAL:
+      vmcase(OP_SETGLOBAL)
         luaV_settable(L, &cl->g, KBx(i), ra);
-        break;
-      case OP_SETUPVAL: {
+        vmbreak;
+      vmcase(OP_SETUPVAL) {
         UpVal *uv = cl->upvals[GETARG_B(i)];
         setobj(uv->v, ra);
-        break;
+        vmbreak;
       }
-      case OP_SETTABLE:
+      vmcase(OP_SETTABLE)
         luaV_settable(L, ra, RKB(i), RKC(i));
-        break;
-      case OP_NEWTABLE: {
+        vmbreak;
+      vmcase(OP_NEWTABLE) {
         int b = fb2int(GETARG_B(i));
         sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
         luaC_checkGC(L);
-        break;
+        vmbreak;
       }
-      case OP_SELF: {
+      vmcase(OP_SELF) {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         const TObject *v;
@@ -539,16 +595,16 @@ retentry:  // and a caller resumes here after its callee returned
           v = ttisstring(rc) ? luaH_getstr(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
           if (!ttisnil(v)) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
           v = luaV_index(L, rb, rc, 0);
         } else {
           v = luaV_getnotable(L, rb, rc, 0);
         }
         setobj2s(XRA(i), v);
-        break;
+        vmbreak;
       }
-      case OP_ADD: {
+      vmcase(OP_ADD) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
@@ -556,9 +612,9 @@ retentry:  // and a caller resumes here after its callee returned
         } else {
           Arith(L, ra, rb, rc, TM_ADD);
         }
-        break;
+        vmbreak;
       }
-      case OP_SUB: {
+      vmcase(OP_SUB) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
@@ -566,9 +622,9 @@ retentry:  // and a caller resumes here after its callee returned
         } else {
           Arith(L, ra, rb, rc, TM_SUB);
         }
-        break;
+        vmbreak;
       }
-      case OP_MUL: {
+      vmcase(OP_MUL) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
@@ -576,9 +632,9 @@ retentry:  // and a caller resumes here after its callee returned
         } else {
           Arith(L, ra, rb, rc, TM_MUL);
         }
-        break;
+        vmbreak;
       }
-      case OP_DIV: {
+      vmcase(OP_DIV) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
@@ -586,29 +642,27 @@ retentry:  // and a caller resumes here after its callee returned
         } else {
           Arith(L, ra, rb, rc, TM_DIV);
         }
-        break;
+        vmbreak;
       }
-      case OP_BAND:
-      case OP_BOR:
-      case OP_SHL:
-      case OP_SHR: {
+      vmcase(OP_BAND)
+      vmcase(OP_BOR)
+      vmcase(OP_SHL)
+      vmcase(OP_SHR) {
         // Numbers only: strings are not converted, and there is no metamethod.
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (!ttisnumber(rb) || !ttisnumber(rc)) luaG_aritherror(L, rb, rc);
         lu_int32 b = u32(nvalue(rb));
         lu_int32 c = u32(nvalue(rc));
-        lu_int32 r;
-        switch (GET_OPCODE(i)) {
-          case OP_BAND: r = b & c; break;
-          case OP_BOR: r = b | c; break;
-          case OP_SHL: r = b << (c & 31); break;
-          default: r = b >> (c & 31); break;
-        }
+        OpCode op = GET_OPCODE(i);
+        lu_int32 r = op == OP_BAND ? (b & c)
+                     : op == OP_BOR ? (b | c)
+                     : op == OP_SHL ? (b << (c & 31))
+                                    : (b >> (c & 31));
         setnvalue(ra, static_cast<lua_Number>(r));
-        break;
+        vmbreak;
       }
-      case OP_POW: {
+      vmcase(OP_POW) {
         // Between two numbers `^' is the exclusive or of their unsigned 32-bit values.
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
@@ -617,9 +671,9 @@ retentry:  // and a caller resumes here after its callee returned
         } else {
           Arith(L, ra, rb, rc, TM_POW);
         }
-        break;
+        vmbreak;
       }
-      case OP_UNM: {
+      vmcase(OP_UNM) {
         const TObject *rb = RB(i);
         TObject temp;
         if (tonumber(rb, &temp)) {
@@ -628,35 +682,35 @@ retentry:  // and a caller resumes here after its callee returned
           setnilvalue(&temp);
           if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
         }
-        break;
+        vmbreak;
       }
-      case OP_NOT: {
+      vmcase(OP_NOT) {
         int res = l_isfalse(RB(i));
         setbvalue(ra, res);
-        break;
+        vmbreak;
       }
-      case OP_CONCAT: {
+      vmcase(OP_CONCAT) {
         int b = GETARG_B(i);
         int c = GETARG_C(i);
         luaV_concat(L, c - b + 1, c);  // may move the stack
         base = L->base;
         setobjs2s(RA(i), base + b);
         luaC_checkGC(L);
-        break;
+        vmbreak;
       }
-      case OP_JMP:
+      vmcase(OP_JMP)
         dojump(pc, GETARG_sBx(i));
-        break;
-      case OP_EQ: {
+        vmbreak;
+      vmcase(OP_EQ) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         if (equalobj(L, rb, rc) != GETARG_A(i))
           pc++;
         else
           dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
+        vmbreak;
       }
-      case OP_LT: {
+      vmcase(OP_LT) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         int res = (ttisnumber(rb) && ttisnumber(rc)) ? (nvalue(rb) < nvalue(rc))
@@ -665,9 +719,9 @@ retentry:  // and a caller resumes here after its callee returned
           pc++;
         else
           dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
+        vmbreak;
       }
-      case OP_LE: {
+      vmcase(OP_LE) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         int res = (ttisnumber(rb) && ttisnumber(rc)) ? (nvalue(rb) <= nvalue(rc))
@@ -676,9 +730,9 @@ retentry:  // and a caller resumes here after its callee returned
           pc++;
         else
           dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
+        vmbreak;
       }
-      case OP_TEST: {
+      vmcase(OP_TEST) {
         TObject *rb = RB(i);
         if (l_isfalse(rb) == GETARG_C(i)) {
           pc++;
@@ -686,10 +740,10 @@ retentry:  // and a caller resumes here after its callee returned
           setobjs2s(ra, rb);
           dojump(pc, GETARG_sBx(*pc) + 1);
         }
-        break;
+        vmbreak;
       }
-      case OP_CALL:
-      case OP_TAILCALL: {
+      vmcase(OP_CALL)
+      vmcase(OP_TAILCALL) {
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;  // else the previous instruction set the top
         int nresults = GETARG_C(i) - 1;
@@ -723,9 +777,9 @@ retentry:  // and a caller resumes here after its callee returned
           }
           goto callentry;
         }
-        break;
+        vmbreak;
       }
-      case OP_RETURN: {
+      vmcase(OP_RETURN) {
         CallInfo *ci = L->ci - 1;  // the caller
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
@@ -738,7 +792,7 @@ retentry:  // and a caller resumes here after its callee returned
         if (nresults >= 0) L->top = L->ci->top;
         goto retentry;
       }
-      case OP_FORLOOP: {
+      vmcase(OP_FORLOOP) {
         const TObject *plimit = ra + 1;
         const TObject *pstep = ra + 2;
         if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
@@ -754,9 +808,9 @@ retentry:  // and a caller resumes here after its callee returned
           dojump(pc, GETARG_sBx(i));
           chgnvalue(ra, idx);
         }
-        break;
+        vmbreak;
       }
-      case OP_TFORLOOP: {
+      vmcase(OP_TFORLOOP) {
         int nvar = GETARG_C(i) + 1;
         StkId cb = ra + nvar + 2;  // call base
         setobjs2s(cb, ra);
@@ -775,9 +829,9 @@ retentry:  // and a caller resumes here after its callee returned
           pc++;  // leave the loop
         else
           dojump(pc, GETARG_sBx(*pc) + 1);
-        break;
+        vmbreak;
       }
-      case OP_TFORPREP: {
+      vmcase(OP_TFORPREP) {
         // `for k, v in t' over a table walks it with the global next.
         if (ttistable(ra)) {
           setobjs2s(ra + 1, ra);
@@ -785,10 +839,10 @@ retentry:  // and a caller resumes here after its callee returned
           setobj2s(ra, nx);
         }
         dojump(pc, GETARG_sBx(i));
-        break;
+        vmbreak;
       }
-      case OP_SETLIST:
-      case OP_SETLISTO: {
+      vmcase(OP_SETLIST)
+      vmcase(OP_SETLISTO) {
         runtime_check(L, ttistable(ra));
         Table *h = hvalue(ra);
         int bc = GETARG_Bx(i);
@@ -801,12 +855,12 @@ retentry:  // and a caller resumes here after its callee returned
         }
         bc &= ~(LFIELDS_PER_FLUSH - 1);
         for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
-        break;
+        vmbreak;
       }
-      case OP_CLOSE:
+      vmcase(OP_CLOSE)
         luaF_close(L, ra);
-        break;
-      case OP_CLOSURE: {
+        vmbreak;
+      vmcase(OP_CLOSURE) {
         Proto *p = cl->p->p[GETARG_Bx(i)];
         int nup = p->nups;
         Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
@@ -819,8 +873,7 @@ retentry:  // and a caller resumes here after its callee returned
         }
         setclvalue(ra, ncl);
         luaC_checkGC(L);
-        break;
+        vmbreak;
       }
-    }
-  }
+  VM_LOOP_END
 }
