@@ -144,7 +144,7 @@ static void traverseclosure(GCState *st, Closure *cl) {
   if (cl->c.isC) {
     for (int i = 0; i < cl->c.nupvalues; i++) markobject(st, &cl->c.upvalue[i]);
   } else {
-    lua_assert(cl->l.nupvalues == cl->l.p->nups);
+    lua_assert(cl->l.p == NULL || cl->l.nupvalues == cl->l.p->nups);
     markobject(st, &cl->l.g);
     if (cl->l.p) markvalue(st, cl->l.p);
     for (int i = 0; i < cl->l.nupvalues; i++) {
