@@ -358,6 +358,15 @@ void TPrefs::Save()
     mKeepAside = false;
   }
 
+  // Replacing by rename ignores the old file's own write protection; honour it.
+  TFile* old = hb_open(mFileName.c_str(), kFileAppend);
+  if (!old)
+  {
+    WriteDbg("Preferences not saved: %s cannot be written", mFileName.c_str());
+    return;
+  }
+  hb_close(old);
+
   // A crash while writing must leave the old file whole: write beside it, then replace it.
   str temp = mFileName + ".tmp";
   TFile* f = hb_open(temp.c_str(), kFileWrite);
