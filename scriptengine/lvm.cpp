@@ -434,6 +434,17 @@ static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, 
 
 #define dojump(pc, i) ((pc) += (i))
 
+// The array slot of an integer key within the array part, else NULL (the general look-up
+// decides). Integer keys are never event names, so the metamethod cache stays valid.
+static inline TObject *arrayslot(Table *h, const TObject *key) {
+  if (!ttisnumber(key)) return NULL;
+  lua_Number n = nvalue(key);
+  if (!(n >= 1 && n <= h->sizearray)) return NULL;
+  int k = static_cast<int>(n);
+  if (static_cast<lua_Number>(k) != n) return NULL;
+  return &h->array[k - 1];
+}
+
 // The unsigned 32-bit view of a number taken by the bitwise operators.
 static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x); }
 
@@ -557,7 +568,8 @@ retentry:  // and a caller resumes here after its callee returned
         TObject *rc = RKC(i);
         const TObject *v;
         if (ttistable(rb)) {
-          v = luaH_get(hvalue(rb), rc);
+          v = arrayslot(hvalue(rb), rc);
+          if (v == NULL) v = luaH_get(hvalue(rb), rc);
           if (!ttisnil(v)) {
             setobj2s(ra, v);
             vmbreak;
@@ -577,9 +589,21 @@ retentry:  // and a caller resumes here after its callee returned
         setobj(uv->v, ra);
         vmbreak;
       }
-      vmcase(OP_SETTABLE)
-        luaV_settable(L, ra, RKB(i), RKC(i));
+      vmcase(OP_SETTABLE) {
+        TObject *rb = RKB(i);
+        if (ttistable(ra)) {
+          // An existing array entry, or any array slot of a table without __newindex.
+          Table *h = hvalue(ra);
+          TObject *slot = arrayslot(h, rb);
+          if (slot != NULL &&
+              (!ttisnil(slot) || h->metatable == NULL || fasttm(L, h->metatable, TM_NEWINDEX) == NULL)) {
+            setobj2t(slot, RKC(i));
+            vmbreak;
+          }
+        }
+        luaV_settable(L, ra, rb, RKC(i));
         vmbreak;
+      }
       vmcase(OP_NEWTABLE) {
         int b = fb2int(GETARG_B(i));
         sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
