@@ -393,7 +393,7 @@ int luaL_ref(lua_State *L, int t) {
     return LUA_REFNIL;
   }
   lua_rawgeti(L, t, FREELIST_REF);
-  int ref = static_cast<int>(lua_tonumber(L, -1));
+  int ref = lua_number2intclamped(lua_tonumber(L, -1));
   lua_pop(L, 1);
   if (ref != 0) {
     lua_rawgeti(L, t, ref);

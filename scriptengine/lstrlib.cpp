@@ -713,7 +713,7 @@ static int str_format(lua_State *L) {
             break;
           }
           case 'f': {
-            float x = static_cast<float>(n);
+            float x = luaI_tofloat(n);
             addraw(&b, &x, 4);
             break;
           }

@@ -194,7 +194,7 @@ int luaI_strpack(lua_State *L) {
           putuint(&out, lua_number2unsignedclamped(luaL_checknumber(L, arg)), 4);
           break;
         case 'f': {
-          float x = static_cast<float>(luaL_checknumber(L, arg));
+          float x = luaI_tofloat(luaL_checknumber(L, arg));
           putfloat(&out, &x, 4);
           break;
         }

@@ -123,6 +123,13 @@ TEST_F(StrLibTest, PackSectionsAreCappedAt16MiB) {
   EXPECT_EQ(Run("return string.pack('@99999999999999999999A@', 'x')"), LUA_ERRRUN);
 }
 
+TEST_F(StrLibTest, FloatsBeyondSinglePrecisionBecomeInfinities) {
+  ASSERT_EQ(Run("return string.pack('<f<f', 1e300, -1e300), string.format('%bf', 1e300)"), 0)
+      << TopString();
+  EXPECT_EQ(std::string(lua_tostring(L, 1), lua_strlen(L, 1)), std::string("\0\0\x80\x7f\0\0\x80\xff", 8));
+  EXPECT_EQ(std::string(lua_tostring(L, 2), lua_strlen(L, 2)), std::string("\0\0\x80\x7f", 4));
+}
+
 TEST_F(StrLibTest, UnpackLengthsBeyondTheDataStop) {
   // Lengths that would overflow a position: 0xFFFFFFFF units after a 4-byte prefix.
   ASSERT_EQ(Run("return string.unpack('\\255\\255\\255\\255ab', 'wa')"), 0) << TopString();
