@@ -12,6 +12,8 @@
 #include "core/vertexset.h"
 #include "gl/gldisplayhandler.h"
 #include "mac/debug.h"
+#include "mac/systemcursor.h"
+#include "mac/soundmanager.h"
 #include "sys/glcontext.h"
 #include "sys/system.h"
 
@@ -90,7 +92,7 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
 
 TPlatformData::~TPlatformData()
 {
-  // Leaving full screen and the window and sound managers go here once they exist.
+  // Leaving full screen and the window manager go here once they exist.
   if (mContext)
   {
     mContext->MakeCurrent();
@@ -98,6 +100,8 @@ TPlatformData::~TPlatformData()
     if (!error.empty()) WriteDbg("Drawing context error: %s", error.c_str());
     mContext.reset();
   }
+  delete mSoundManager;
+  mSoundManager = nullptr;
   mTaskList.DestroyAll();
   if (mInstance == this) mInstance = nullptr;
 }
@@ -166,8 +170,13 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
   {
     mDisplayMade = true;
     ClearFirstFrame();
-    // The built-in cursor image and the glyph rasteriser's calibration come with
-    // the cursor resources and the text drawing.
+    TFile::AddMemoryFile(kSystemCursorName, kSystemCursorPng, kSystemCursorPngSize);
+    boost::shared_ptr<TTexture> cursor = TTexture::GetSimple(kSystemCursorName);
+    if (cursor)
+      SetCursor(cursor, TPoint{1, 1}, false);
+    else
+      WriteDbg("The built-in cursor could not be loaded");
+    // The glyph rasteriser is made and calibrated here once text drawing exists.
   }
   renderer->PopClippingRectangle();
   renderer->SetClippingRectangle(TURect(0, 0, width, height));
@@ -248,7 +257,13 @@ bool TPlatformData::GetEvent(TEvent* event)
     return true;
   }
   *event = TEvent{TEvent::kEvIdle, 0, 0, 0, 0};
+  ServiceSound();
   return true;
+}
+
+void TPlatformData::ServiceSound()
+{
+  if (mSoundManager) mSoundManager->HandleNotifications();
 }
 
 void TPlatformData::QueueEvent(const TEvent& event)

@@ -48,6 +48,9 @@ public:
   // Queued events first (the last queued comes out first), else an idle event.
   bool GetEvent(TEvent* event);
   void QueueEvent(const TEvent& event);
+  // Restarts, chains and completes the sounds that ended; after every poll of the
+  // event pump, on the main thread.
+  void ServiceSound();
   // Milliseconds since the platform data was made, clamped to 32 bits.
   unsigned Timer();
   void OpenBrowser(const char* url);

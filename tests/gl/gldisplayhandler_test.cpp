@@ -10,6 +10,7 @@
 #include "core/texturedata.h"
 #include "core/vertexset.h"
 #include "glrun.h"
+#include "sys/glcontext.h"
 
 namespace {
 
@@ -279,6 +280,27 @@ TEST_F(TRendererPixels, CopiesAndFillsNeverTouchTheBackBuffer)
   EXPECT_EQ(pixels[(16 + 20) * pitch + 16 + 30].value, Rgb(30, 20, 7).value);
   EXPECT_EQ(pixels[63 * pitch + 63].value, Rgb(47, 47, 7).value);
   b->Unlock();
+}
+
+TEST_F(TRendererPixels, BuiltInCursorIsKeyedAndDrawnAtTheMouse)
+{
+  boost::shared_ptr<TTexture> cursor = TTexture::GetSimple("__systemcursor__.png");
+  ASSERT_TRUE(cursor);
+  EXPECT_TRUE(cursor->IsSimple());
+  EXPECT_TRUE(cursor->HasAlpha());
+  sys::SetMousePosition(600, 100);
+  BeginFrame(TColor{0, 0, 1, 1});
+  renderer->End2d();
+  TGLDisplayHandler::GetInstance()->EndDraw(true);
+  std::vector<TColor32> frame = glrun::ReadFrame();
+  renderer->EndDraw(false);
+  sys::SetMousePosition(-1, -1);
+  // Hot spot (1, 1): the arrow's tip, a black outline pixel, lands on the mouse.
+  EXPECT_EQ(frame[100 * kWidth + 600].value, Rgb(0, 0, 0).value);
+  EXPECT_EQ(frame[103 * kWidth + 601].value, Rgb(255, 255, 255).value);
+  // Magenta around the arrow is transparent.
+  EXPECT_EQ(frame[100 * kWidth + 605].value, Rgb(0, 0, 255).value);
+  EXPECT_EQ(frame[99 * kWidth + 600].value, Rgb(0, 0, 255).value);
 }
 
 TEST(TGLDisplayHandler, SquareFlagFollowsTheOption)
