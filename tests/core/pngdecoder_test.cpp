@@ -370,8 +370,6 @@ TEST_F(PngTest, OversizeHeadersAreRefusedBeforeAllocation)
     EXPECT_EQ(r.pixels, nullptr);
     EXPECT_NE(log.find("big.png"), std::string::npos) << log;
   }
-  // The largest accepted side still decodes (16384 x 1: a 1 GiB square buffer is too
-  // much for a test, so the limit is checked through the side computation).
   int side = 0;
   size_t bytes = 0;
   EXPECT_TRUE(ImageBufferSide(16384, 1, &side, &bytes));
@@ -383,6 +381,26 @@ TEST_F(PngTest, OversizeHeadersAreRefusedBeforeAllocation)
   EXPECT_FALSE(ImageBufferSide(16385, 16, &side, &bytes));
   EXPECT_FALSE(ImageBufferSide(0, 16, &side, &bytes));
   EXPECT_FALSE(ImageBufferSide(16, -1, &side, &bytes));
+}
+
+// The largest side still decodes; the 1 GiB square is zeroed by the allocator, so only
+// the pages written and read here are touched.
+TEST_F(PngTest, TheLargestSideStillDecodes)
+{
+  TPngSpec spec;
+  spec.width = kMaxImageSide;
+  spec.height = 1;
+  spec.colorType = PNG_COLOR_TYPE_GRAY;
+  spec.sample = [](int x, int, int) { return unsigned(x & 0xff); };
+  Mem("line.png", WritePng(spec));
+  TResult r;
+  Load("line.png", &r);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.side, kMaxImageSide);
+  EXPECT_EQ(r.At(kMaxImageSide - 1, 0).value, TColor32(255, 255, 255, 255).value);
+  EXPECT_EQ(r.At(300, 0).value, TColor32(44, 44, 44, 255).value);
+  EXPECT_EQ(r.At(0, 1).value, 0u);
+  EXPECT_EQ(r.At(kMaxImageSide - 1, kMaxImageSide - 1).value, 0u);
 }
 
 }  // namespace
