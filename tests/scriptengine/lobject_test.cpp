@@ -45,7 +45,9 @@ TEST(ObjectHelpers, NarrowTextReadsAsNumbers) {
   for (const Case &c : cases) {
     lua_Number n = 0;
     EXPECT_EQ(luaO_str2d(c.text, &n) != 0, c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(n, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(n, c.value) << c.text;
+    }
   }
 }
 
