@@ -1,7 +1,5 @@
 #include "core/xmlnode.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,10 +10,6 @@
 #include "mac/debug.h"
 
 namespace {
-
-const uint32_t kPlainSizeLimit = 64u * 1024u * 1024u;
-// Deflate cannot expand by more than this factor; a larger plain size is a lie.
-const uint64_t kMaxInflateRatio = 1032;
 
 bool IsWhite(int c)
 {
@@ -259,70 +253,6 @@ void NextToken(Src& s, std::string& t, bool* quoted, bool* escapedStart)
 bool IsSpecialName(const std::string& name)
 {
   return name == "?xml" || name == "!DOCTYPE" || name.compare(0, 3, "!--") == 0;
-}
-
-void WriteBytes(str* out, unsigned* pos, const char* p, size_t n)
-{
-  *pos = static_cast<unsigned>(out->overlay(static_cast<int>(*pos), p, static_cast<unsigned>(n), true));
-}
-
-void WriteBlanks(str* out, unsigned* pos, int count)
-{
-  static const char kBlanks[] = "                                                                ";
-  while (count > 0)
-  {
-    int n = count < 64 ? count : 64;
-    WriteBytes(out, pos, kBlanks, n);
-    count -= n;
-  }
-}
-
-// Escapes n bytes into out through a small staging buffer.
-void WriteEscaped(str* out, unsigned* pos, const char* text, size_t n)
-{
-  char buf[512];
-  size_t used = 0;
-  for (size_t i = 0; i < n; ++i)
-  {
-    if (used > sizeof(buf) - 8)
-    {
-      WriteBytes(out, pos, buf, used);
-      used = 0;
-    }
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    const char* rep = nullptr;
-    switch (c)
-    {
-      case '&': rep = "&amp;"; break;
-      case '<': rep = "&lt;"; break;
-      case '>': rep = "&gt;"; break;
-      case '"': rep = "&quot;"; break;
-      case '\'': rep = "&apos;"; break;
-      default: break;
-    }
-    if (rep)
-    {
-      size_t len = strlen(rep);
-      memcpy(buf + used, rep, len);
-      used += len;
-    }
-    else if (c < 32 || c > 127)
-    {
-      used += static_cast<size_t>(snprintf(buf + used, sizeof(buf) - used, "&#%u;", c));
-    }
-    else
-    {
-      buf[used++] = static_cast<char>(c);
-    }
-  }
-  if (used)
-    WriteBytes(out, pos, buf, used);
-}
-
-void WriteEscaped(str* out, unsigned* pos, const str& text)
-{
-  const char* p = text.c_str();
-  WriteEscaped(out, pos, p, strlen(p));
 }
 
 }  // namespace
@@ -632,22 +562,6 @@ void TXmlNode::ParseString(const char* text, unsigned long length)
   Parse(&source);
 }
 
-void TXmlNode::DecompressAndParse(const char* block)
-{
-  if (!block)
-    return;
-  DecompressAndParse(block, strlen(block));
-}
-
-void TXmlNode::DecompressAndParse(const char* block, unsigned long length)
-{
-  std::vector<char> plain;
-  if (!hbInflateZXML(block, length, &plain))
-    return;
-  TGetCharString source(plain.data(), static_cast<int32_t>(plain.size()));
-  Parse(&source);
-}
-
 void TXmlNode::ParseFile(const char* name)
 {
   TFile* f = hb_open(name, 0);
@@ -665,91 +579,6 @@ void TXmlNode::ParseFile(const char* name)
   unsigned long got = size > 0 ? f->Read(data.data(), static_cast<unsigned long>(size)) : 0;
   hb_close(f);
   ParseString(data.data(), got);
-}
-
-str TXmlNode::AsString()
-{
-  str out;
-  out._reserve(mSizeHint);
-  unsigned pos = 0;
-  AsString(&out, &pos, 0);
-  if (pos > mSizeHint)
-    mSizeHint = pos + 1;
-  return out;
-}
-
-namespace {
-
-void WriteOpen(const TXmlNode* node, const str& name, const std::list<TXmlAttribute>& attributes,
-               const str& content, int32_t contentLength, str* out, unsigned* pos, int indent)
-{
-  (void)node;
-  WriteBlanks(out, pos, indent);
-  WriteBytes(out, pos, "<", 1);
-  WriteBytes(out, pos, name.c_str(), strlen(name.c_str()));
-  for (const TXmlAttribute& a : attributes)
-  {
-    WriteBytes(out, pos, "\n", 1);
-    WriteBlanks(out, pos, indent + 4);
-    WriteEscaped(out, pos, a.mName);
-    WriteBytes(out, pos, "=", 1);
-    if (a.mQuoted)
-      WriteBytes(out, pos, "\"", 1);
-    WriteEscaped(out, pos, a.mValue);
-    if (a.mQuoted)
-      WriteBytes(out, pos, "\"", 1);
-  }
-  WriteBytes(out, pos, ">\n", 2);
-  if (contentLength != 0)
-  {
-    WriteBlanks(out, pos, indent);
-    WriteEscaped(out, pos, content);
-    WriteBytes(out, pos, "\n", 1);
-  }
-}
-
-void WriteClose(const str& name, str* out, unsigned* pos, int indent)
-{
-  WriteBlanks(out, pos, indent);
-  WriteBytes(out, pos, "</", 2);
-  WriteEscaped(out, pos, name);
-  WriteBytes(out, pos, ">\n", 2);
-}
-
-}  // namespace
-
-void TXmlNode::AsString(str* out, unsigned* position, int indent)
-{
-  if (!out || !position)
-    return;
-  struct TFrame
-  {
-    const TXmlNode* node;
-    std::list<TXmlNode*>::const_iterator next;
-    int indent;
-  };
-  // An explicit stack, like the reader, for deep trees.
-  std::vector<TFrame> stack;
-  WriteOpen(this, mName, mAttributes, mContent, mContentLength, out, position, indent);
-  stack.push_back(TFrame{this, mChildren.begin(), indent});
-  while (!stack.empty())
-  {
-    TFrame& f = stack.back();
-    if (f.next != f.node->mChildren.end())
-    {
-      const TXmlNode* c = *f.next;
-      ++f.next;
-      int childIndent = f.indent + 4;
-      WriteOpen(c, c->mName, c->mAttributes, c->mContent, c->mContentLength, out, position,
-                childIndent);
-      stack.push_back(TFrame{c, c->mChildren.begin(), childIndent});
-    }
-    else
-    {
-      WriteClose(f.node->mName, out, position, f.indent);
-      stack.pop_back();
-    }
-  }
 }
 
 str hbGetToken(TGetChar* source, bool* quoted, bool* escapedStart, int* length)
@@ -787,51 +616,4 @@ void removeXMLEscapeChars(str& text, int* length, bool* escapedStart)
     return;
   text = str(t.data(), static_cast<unsigned>(m));
   *length = static_cast<int>(m);
-}
-
-str xmlSafeString(const char* text)
-{
-  str out;
-  if (!text)
-    return out;
-  size_t n = strlen(text);
-  out._reserve(static_cast<unsigned>(n * 2 + 1));
-  unsigned pos = 0;
-  WriteEscaped(&out, &pos, text, n);
-  return out;
-}
-
-bool hbInflateZXML(const char* block, unsigned long length, std::vector<char>* plain)
-{
-  plain->clear();
-  if (!block || length < 12 || memcmp(block, "ZXML", 4) != 0)
-  {
-    WriteDbg("ZXML block of %lu bytes is too short or lacks its magic; nothing read", length);
-    return false;
-  }
-  const unsigned char* h = reinterpret_cast<const unsigned char*>(block);
-  uint32_t packed = h[4] | (uint32_t(h[5]) << 8) | (uint32_t(h[6]) << 16) | (uint32_t(h[7]) << 24);
-  uint32_t size = h[8] | (uint32_t(h[9]) << 8) | (uint32_t(h[10]) << 16) | (uint32_t(h[11]) << 24);
-  if (packed > length - 12)
-  {
-    WriteDbg("ZXML block claims %u compressed bytes but holds %lu; nothing read", packed, length - 12);
-    return false;
-  }
-  if (size > kPlainSizeLimit || uint64_t(size) > uint64_t(packed) * kMaxInflateRatio)
-  {
-    WriteDbg("ZXML block claims a plain size of %u bytes from %u compressed; nothing read", size,
-             packed);
-    return false;
-  }
-  plain->resize(size > 0 ? size : 1);
-  uLongf produced = size;
-  int rc = uncompress(reinterpret_cast<Bytef*>(plain->data()), &produced, h + 12, packed);
-  if (rc != Z_OK)
-  {
-    WriteDbg("ZXML block does not inflate (zlib error %d); nothing read", rc);
-    plain->clear();
-    return false;
-  }
-  plain->resize(produced);
-  return true;
 }
