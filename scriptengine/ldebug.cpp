@@ -287,7 +287,7 @@ void luaG_typeerror(lua_State *L, const TObject *o, const char *op) {
 }
 
 void luaG_concaterror(lua_State *L, StkId p1, StkId p2) {
-  if (ttisstring(p1) || ttiswstring(p1) || ttisnumber(p1)) p1 = p2;  // blame the other one
+  if (ttisstring(p1)) p1 = p2;  // a narrow string on the left: blame the right one
   luaG_typeerror(L, p1, "concatenate");
 }
 

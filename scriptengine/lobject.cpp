@@ -25,12 +25,8 @@ int luaO_int2fb(unsigned int x) {
 }
 
 int luaO_log2(unsigned int x) {
-  int l = -1;
-  while (x != 0) {
-    x >>= 1;
-    l++;
-  }
-  return l;
+  // Table rehashes call this for every key; -1 for 0.
+  return x == 0 ? -1 : 31 - __builtin_clz(x);
 }
 
 int luaO_rawequalObj(const TObject *t1, const TObject *t2) {

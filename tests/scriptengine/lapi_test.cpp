@@ -513,6 +513,8 @@ TEST_F(TStateTest, MessagesNameTheFunctionsAndValues) {
       {"local x = 1 + {}", "test:1: attempt to perform arithmetic on a table value"},
       {"local t = {}; local x = t.n + 1", "test:1: attempt to perform arithmetic on field `n' (a nil value)"},
       {"local a = 'x' .. nil", "test:1: attempt to concatenate a nil value"},
+      {"local w = towstring('a'); local x = w .. 'b'", "test:1: attempt to concatenate local `w' (a wstring value)"},
+      {"local w = towstring('a'); local x = 'b' .. w", "test:1: attempt to concatenate local `w' (a wstring value)"},
   };
   for (const Case &c : cases) EXPECT_EQ(Run(c.script), c.message) << c.script;
   lua_pushcfunction(L, [](lua_State *L) -> int {
