@@ -29,7 +29,7 @@ import warnings
 import xml.etree.ElementTree as ET
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
-from xml.sax.saxutils import quoteattr
+from xml.sax.saxutils import escape
 
 warnings.simplefilter("ignore")
 try:
@@ -37,6 +37,11 @@ try:
 except ImportError:
     from cryptography.hazmat.primitives.ciphers.algorithms import Blowfish
 from cryptography.hazmat.primitives.ciphers import Cipher, modes
+
+def quoteattr(value):
+    """Always between double quotes, as the service writes its attributes."""
+    return '"%s"' % escape(value, {'"': "&quot;"})
+
 
 TABLES = [("t-all", "All time"), ("t-week", "This week & more")]
 
