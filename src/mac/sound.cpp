@@ -129,19 +129,9 @@ bool TSoundData::Load(str name)
   mChannels = info->channels;
   mDuration = ov_time_total(vf, -1);
 
-  // A missing, negative or absurd length gets the largest buffer, filled only as far
-  // as the data goes.
-  double wanted = 2.0 * (mDuration + 0.1) * mChannels * mRate;
-  int64_t capacity;
-  if (!(mDuration >= 0) || !std::isfinite(wanted))
-    capacity = kMaxPcmBytes;
-  else if (wanted > double(kMaxPcmBytes))
-  {
-    WriteDbg("OGG file too long, only its start is kept: %s", name.c_str());
-    capacity = kMaxPcmBytes;
-  }
-  else
-    capacity = int64_t(wanted);
+  bool cut = false;
+  int64_t capacity = PcmCapacity(mDuration, mChannels, mRate, &cut);
+  if (cut) WriteDbg("OGG file too long, only its start is kept: %s", name.c_str());
   mCapacity = int(capacity);
 
   int64_t allocated = std::min(capacity, kFirstPcmBytes);
@@ -168,6 +158,21 @@ bool TSoundData::Load(str name)
   delete vf;
   mDecoder = nullptr;
   return true;
+}
+
+int TSoundData::PcmCapacity(double duration, int channels, int rate, bool* cut)
+{
+  if (cut) *cut = false;
+  double wanted = 2.0 * (duration + 0.1) * channels * rate;
+  // A missing or negative length gets the largest buffer, filled only as far as the
+  // data goes.
+  if (!(duration >= 0) || !std::isfinite(duration)) return int(kMaxPcmBytes);
+  if (!(wanted <= double(kMaxPcmBytes)))
+  {
+    if (cut) *cut = true;
+    return int(kMaxPcmBytes);
+  }
+  return wanted > 0 ? int(wanted) : 0;
 }
 
 void TSoundData::StreamFinished(TSoundStream* stream)

@@ -32,6 +32,9 @@ public:
 
   // Decodes the whole Ogg Vorbis file; false (and one log line) on failure.
   bool Load(str name);
+  // The bytes a decoded file of this length may take, within the limit of one sound;
+  // cut tells whether the length was beyond it.
+  static int PcmCapacity(double duration, int channels, int rate, bool* cut);
 
   std::set<boost::shared_ptr<TSoundInstance>> mPlaybacks;
   int mGroup;

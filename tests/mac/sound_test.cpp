@@ -1,4 +1,5 @@
 #include "mac/sound.h"
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,54 @@ TEST(TSoundDecode, NamesAndFilesThatGiveNoSound)
     EXPECT_GT(sound->GetData()->mByteCount, 0);
     EXPECT_LE(sound->GetData()->mByteCount, 22050 * 4);
     EXPECT_LE(size_t(sound->GetData()->mByteCount) + 4, sound->GetData()->mPcm->size());
+  }
+}
+
+TEST(TSoundDecode, TheReportedLengthSizesTheBufferWithinItsLimit)
+{
+  struct Case
+  {
+    double duration;
+    int channels;
+    int rate;
+    int capacity;
+    bool cut;
+  } cases[] = {
+      {1.0, 1, 22050, 48510, false},
+      {0.5, 2, 44100, 105840, false},
+      {0.0, 2, 44100, 17640, false},
+      // Four hours of stereo would overflow an int: the sound keeps its start.
+      {4 * 3600.0, 2, 44100, 1 << 28, true},
+      {1e300, 255, 1 << 20, 1 << 28, true},
+      // An unknown length (the decoder's error code) or no number at all.
+      {-131.0, 2, 44100, 1 << 28, false},
+      {std::nan(""), 1, 22050, 1 << 28, false},
+      {HUGE_VAL, 1, 22050, 1 << 28, false},
+  };
+  for (const Case& c : cases)
+  {
+    bool cut = !c.cut;
+    EXPECT_EQ(TSoundData::PcmCapacity(c.duration, c.channels, c.rate, &cut), c.capacity) << c.duration;
+    EXPECT_EQ(cut, c.cut) << c.duration;
+  }
+
+  // A sound longer than the first allocation grows its buffer up to the capacity.
+  TSoundRun run;
+  boost::shared_ptr<TSound> sound = run.Tone("long.ogg", 44100, 1, 13 * 44100);
+  ASSERT_TRUE(sound);
+  boost::shared_ptr<TSoundData> data = sound->GetData();
+  EXPECT_EQ(data->mByteCount, 13 * 44100 * 2);
+  EXPECT_EQ(data->mCapacity, TSoundData::PcmCapacity(13.0, 1, 44100, nullptr));
+  EXPECT_EQ(data->mPcm->size(), size_t(data->mCapacity) + 4);
+
+  // A file whose last page claims fewer samples is cut safely.
+  run.AddFile("short.ogg", WithLastGranule(MakeOggTone(22050, 1, 22050), 100));
+  sound = TSound::Get("short.ogg", true, 0);
+  if (sound)
+  {
+    data = sound->GetData();
+    EXPECT_LE(data->mByteCount, data->mCapacity);
+    EXPECT_EQ(data->mPcm->size(), size_t(data->mCapacity) + 4);
   }
 }
 

@@ -1,10 +1,14 @@
 #include "mac/soundmanager.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "soundtestutil.h"
+#include "sys/sdlaudiodevice.h"
 
 namespace {
 
@@ -319,4 +323,32 @@ TEST(TSoundManager, ShutDownStopsEverythingWithoutCompletions)
   EXPECT_EQ(playback->GetStream(), nullptr);
   EXPECT_EQ(kept->Play(false), boost::shared_ptr<TSoundInstance>());
   kept.reset();
+}
+
+// The whole road on SDL's dummy driver, which plays in real time: the sound ends,
+// the event pump sees it, and the completion runs on this thread.
+TEST(TSoundManager, SoundCardOnTheDummyDriverPlaysASoundToItsEnd)
+{
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  sys::TProductInfo info;
+  info.name = "quillon";
+  info.version = "1.0";
+  std::unique_ptr<sys::TSystem> system(new sys::TSystem(nullptr, nullptr, info,
+                                                        std::unique_ptr<sys::TAudioDevice>(new sys::TSdlAudioDevice)));
+  TSoundRun run(std::move(system));
+  ASSERT_EQ(run.device, nullptr);
+  boost::shared_ptr<TSound> sound = run.Tone("beep.ogg", 22050, 1, 1102);
+  ASSERT_TRUE(sound);
+  TRecorder recorder;
+  boost::shared_ptr<TSoundInstance> playback = sound->Play(false);
+  ASSERT_TRUE(playback);
+  playback->SetCompleteAction(&recorder, boost::shared_ptr<TSound>());
+  TEvent event;
+  for (int i = 0; i < 300 && recorder.mCalls.empty(); ++i)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    run.data->GetEvent(&event);
+  }
+  EXPECT_EQ(recorder.mCalls.size(), 1u);
+  EXPECT_EQ(run.manager->GetStreamCount(), 0u);
 }

@@ -93,15 +93,35 @@ inline std::vector<uint8_t> MakeOggTone(int rate, int channels, long frames, dou
   return out;
 }
 
+// The tone with the granule position of its last page replaced, as a file that
+// reports another length than its data has.
+inline std::vector<uint8_t> WithLastGranule(std::vector<uint8_t> file, int64_t granule)
+{
+  size_t last = std::string::npos;
+  for (size_t i = 0; i + 27 <= file.size(); ++i)
+    if (memcmp(&file[i], "OggS", 4) == 0) last = i;
+  if (last == std::string::npos) return file;
+  uint8_t* page = &file[last];
+  for (int i = 0; i < 8; ++i) page[6 + i] = uint8_t(uint64_t(granule) >> (8 * i));
+  ogg_page og;
+  og.header = page;
+  og.header_len = 27 + page[26];
+  og.body = page + og.header_len;
+  og.body_len = long(file.size() - last) - og.header_len;
+  ogg_page_checksum_set(&og);
+  return file;
+}
+
 // A headless platform with its sound manager on the recording device, an asset
 // registry, and memory files that live as long as the run.
 struct TSoundRun
 {
-  TSoundRun()
+  // A null system is the headless one with the recording device.
+  explicit TSoundRun(std::unique_ptr<sys::TSystem> system = nullptr)
   {
     TFile::ShutDownFileSystem();
-    std::unique_ptr<sys::TSystem> system = sys::TSystem::CreateHeadless("quillon", "1.0");
-    device = static_cast<sys::TRecordingAudioDevice*>(&system->Audio());
+    if (!system) system = sys::TSystem::CreateHeadless("quillon", "1.0");
+    device = dynamic_cast<sys::TRecordingAudioDevice*>(&system->Audio());
     data = new TPlatformData(0, nullptr, false, std::move(system));
     testing::internal::CaptureStderr();
     platform = new TPlatform(data);
