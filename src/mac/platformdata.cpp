@@ -123,7 +123,11 @@ bool TPlatformData::IsForeground()
 
 bool TPlatformData::SetFullscreen(bool fullscreen)
 {
-  mFullscreen = fullscreen;
+  // A display that exists is made again at its size in the new mode.
+  if (mContext && fullscreen != mFullscreen)
+    SetDisplay(mWidth, mHeight, fullscreen);
+  else
+    mFullscreen = fullscreen;
   return true;
 }
 
@@ -321,6 +325,7 @@ bool TPlatformData::SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot,
   if (systemCursor || !image) return false;
   mCursorImage = image;
   mCursorHotSpot = hotSpot;
+  if (mContext) mContext->ShowSystemCursor(false);
   TRenderer::GetInstance()->GetDisplayHandler()->SetCursor(image, hotSpot, systemCursor);
   return true;
 }

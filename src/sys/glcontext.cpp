@@ -162,6 +162,11 @@ void TGLContext::Swap()
   SDL_GL_SwapWindow(mImpl->window);
 }
 
+void TGLContext::ShowSystemCursor(bool show)
+{
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void TGLContext::SetTitle(const std::string& title)
 {
   SDL_SetWindowTitle(mImpl->window, title.c_str());

@@ -24,6 +24,9 @@ public:
   bool MakeCurrent();
   void Swap();
   void SetTitle(const std::string& title);
+  // The window system's own pointer over the window; off while a software cursor is
+  // drawn in its place.
+  void ShowSystemCursor(bool show);
   // The GL name of the framebuffer object behind auxiliary buffer 0.
   unsigned AuxFramebuffer() const { return mAuxFramebuffer; }
   unsigned Width() const { return mWidth; }

@@ -303,6 +303,28 @@ TEST_F(TRendererPixels, BuiltInCursorIsKeyedAndDrawnAtTheMouse)
   EXPECT_EQ(frame[99 * kWidth + 600].value, Rgb(0, 0, 255).value);
 }
 
+TEST_F(TRendererPixels, FullScreenToggleKeepsTexturesAndTheDisplay)
+{
+  boost::shared_ptr<TTexture> t = MakeTexture(16, 16, false, [](int x, int y) { return Rgb(x * 8, y * 8, 1); });
+  ASSERT_TRUE(t);
+  TPlatformData* data = glrun::Run().data;
+  EXPECT_TRUE(data->SetFullscreen(true));
+  EXPECT_TRUE(data->IsFullscreen());
+  EXPECT_TRUE(data->SetFullscreen(false));
+  EXPECT_FALSE(data->IsFullscreen());
+  unsigned w = 0, h = 0;
+  data->GetDisplay(&w, &h, nullptr);
+  EXPECT_EQ(w, 800u);
+  EXPECT_EQ(h, 600u);
+  BeginFrame();
+  t->DrawSprite(8, 8, 1, 1, 0, 0);
+  std::vector<TColor32> frame = EndFrame();
+  EXPECT_TRUE(glrun::MatchFrame("after_fullscreen", frame, [](int x, int y) {
+    if (x < 16 && y < 16) return Rgb(x * 8, y * 8, 1);
+    return Rgb(0, 0, 0);
+  }));
+}
+
 TEST(TGLDisplayHandler, SquareFlagFollowsTheOption)
 {
   glrun::Run();
