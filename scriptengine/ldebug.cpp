@@ -200,6 +200,8 @@ static Instruction findsetreg(const Proto *p, int lastpc, int reg) {
       case OP_TAILCALL:
         if (reg >= a) last = i;
         break;
+      case OP_FORLOOP:
+      case OP_TFORPREP:  // jumps as well
       case OP_JMP: {
         int dest = pc + 1 + GETARG_sBx(i);
         if (pc < dest && dest <= lastpc) pc = dest - 1;  // follow the jump

@@ -513,6 +513,8 @@ TEST_F(TStateTest, MessagesNameTheFunctionsAndValues) {
       {"local x = 1 + {}", "test:1: attempt to perform arithmetic on a table value"},
       {"local t = {}; local x = t.n + 1", "test:1: attempt to perform arithmetic on field `n' (a nil value)"},
       {"local a = 'x' .. nil", "test:1: attempt to concatenate a nil value"},
+      {"local s = '' for k, v in nil, {10, 20} do if k == 2 then continue end s = s .. v end",
+       "test:1: attempt to call a nil value"},
       {"local w = towstring('a'); local x = w .. 'b'", "test:1: attempt to concatenate local `w' (a wstring value)"},
       {"local w = towstring('a'); local x = 'b' .. w", "test:1: attempt to concatenate local `w' (a wstring value)"},
   };
