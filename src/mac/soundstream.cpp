@@ -63,7 +63,6 @@ bool TSoundStream::Init(int rate, int channels, int bits, float)
   }
   boost::shared_ptr<TSoundData> data = GetData();
   if (!data) return false;
-  mChannel->mPcm = data->mPcm;
   mChannel->mRate = rate;
   mChannel->mChannels = channels;
   int bytesPerSample = bits / 8;
@@ -75,7 +74,9 @@ bool TSoundStream::Init(int rate, int channels, int bits, float)
 
 void TSoundStream::QueueBuffer()
 {
-  if (mChannel->mChannel) mChannel->mChannel->Queue(mChannel->mPcm, mChannel->mFrames);
+  // A sound that has gone has nothing left to play.
+  boost::shared_ptr<TSoundData> data = GetData();
+  if (mChannel->mChannel && data && data->mPcm) mChannel->mChannel->Queue(data->mPcm, mChannel->mFrames);
 }
 
 void TSoundStream::Play(bool)
@@ -88,7 +89,6 @@ void TSoundStream::Play(bool)
     if (boost::shared_ptr<TSoundData> data = GetData())
     {
       mChannel->mQueued = true;
-      mChannel->mPcm = data->mPcm;
       QueueBuffer();
     }
   }

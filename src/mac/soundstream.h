@@ -60,11 +60,12 @@ private:
   int mPosition;
 };
 
-// What a stream has told its channel: the buffer it plays.
+// What a stream has told its channel about the buffer it plays. The samples
+// themselves are shared with the channel only while it has them queued, so a
+// stream that never plays keeps no sound's memory alive.
 struct TSoundChannelState
 {
   std::unique_ptr<sys::TAudioChannel> mChannel;
-  sys::TPcmRef mPcm;  // kept while the stream lives, so a resume never reads freed data
   uint64_t mFrames = 0;
   int mRate = 0;
   int mChannels = 0;
@@ -72,7 +73,8 @@ struct TSoundChannelState
 };
 
 // One playback of a decoded sound on its own channel. Registered with the sound
-// manager by the constructor, whose registry owns it.
+// manager by the constructor, whose registry owns it; made only while a sound
+// manager exists.
 class TSoundStream : public boost::enable_shared_from_this<TSoundStream>
 {
 public:

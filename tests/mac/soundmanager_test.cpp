@@ -352,3 +352,37 @@ TEST(TSoundManager, SoundCardOnTheDummyDriverPlaysASoundToItsEnd)
   EXPECT_EQ(recorder.mCalls.size(), 1u);
   EXPECT_EQ(run.manager->GetStreamCount(), 0u);
 }
+
+TEST(TSoundManager, SamplesStayAliveExactlyWhileAChannelHasThem)
+{
+  TSoundRun run;
+  boost::shared_ptr<TSound> first = run.Tone("a.ogg");
+  boost::shared_ptr<TSound> second = run.Tone("b.ogg");
+  boost::shared_ptr<TSound> third = run.Tone("c.ogg");
+  std::weak_ptr<std::vector<uint8_t>> secondPcm = second->GetData()->mPcm;
+  std::weak_ptr<std::vector<uint8_t>> thirdPcm = third->GetData()->mPcm;
+
+  // The follow-on sound plays on after the game let it go: its samples go with the channel.
+  boost::shared_ptr<TSoundInstance> playback = first->Play(false);
+  playback->SetCompleteAction(nullptr, second);
+  run.device->PlayOut();
+  run.manager->HandleNotifications();
+  EXPECT_EQ(playback->GetSound().lock(), second);
+  second.reset();
+  EXPECT_FALSE(secondPcm.expired());
+  std::vector<int16_t> out(2 * 512);
+  run.device->Mix(out.data(), 512);
+  EXPECT_NE(out[2 * 511], 0);
+  run.device->PlayOut();
+  run.manager->HandleNotifications();
+  EXPECT_EQ(run.manager->GetStreamCount(), 0u);
+  EXPECT_TRUE(secondPcm.expired());
+
+  // A follow-on that never starts holds nothing of its sound.
+  boost::shared_ptr<TSoundInstance> other = first->Play(false);
+  other->SetCompleteAction(nullptr, third);
+  other->Kill();
+  EXPECT_EQ(run.manager->GetStreamCount(), 1u);
+  third.reset();
+  EXPECT_TRUE(thirdPcm.expired());
+}
