@@ -13,13 +13,13 @@ struct THbHiscoresData;
 class THbHiscores
 {
 public:
-  enum EProperty
+  enum EProperty : int
   {
     kLanguage = 0,
     kUserName = 1,
     kGameMode = 2
   };
-  enum EUserScore
+  enum EUserScore : int
   {
     kEligibleLocal = 0,
     kServerRow = 1
