@@ -67,7 +67,7 @@ TGLDisplayHandler::TGLDisplayHandler()
     mOrthoFar(-1), mOrthoNear(1), mMaterial(nullptr), mCullMode(1), mSquareOnly(true),
     mBlendMode(0), mFilterMode(1), mWrapS(0), mWrapT(0), mLights{}, mNvidia(false),
     mClipRect(0, 0, 0, 0), mTargetMode(TRenderer::kRenderTargetOpaque), mProjectionDirty(true),
-    m3d(true), mDepthWrite(false), mDepthTest(false), mAuxFramebuffer(0)
+    m3d(true), mDepthWrite(false), mDepthTest(false), mAuxFramebuffer(0), mWhiteTexture(0)
 {
   mTheHandler = this;
 }
@@ -76,6 +76,11 @@ TGLDisplayHandler::~TGLDisplayHandler()
 {
   mRenderTarget.reset();
   mCursor.reset();
+  if (mWhiteTexture)
+  {
+    GLuint name = mWhiteTexture;
+    glDeleteTextures(1, &name);
+  }
   if (mTheHandler == this) mTheHandler = nullptr;
 }
 
@@ -551,6 +556,7 @@ void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet
   {
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
     glEnable(GL_TEXTURE_2D);
+    BindCoverageTexture();
   }
   else
   {
@@ -654,6 +660,7 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, const
   if (capture)
   {
     glEnable(GL_TEXTURE_2D);
+    BindCoverageTexture();
     mBlendMode = TRenderer::kBlendAlpha;
     ApplyBlendMode();
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
@@ -696,6 +703,22 @@ void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, const
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
+}
+
+void TGLDisplayHandler::BindCoverageTexture()
+{
+  if (!mWhiteTexture)
+  {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    mWhiteTexture = name;
+    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+    const GLuint white = 0xFFFFFFFFu;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+  }
+  glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
 }
 
 bool TGLDisplayHandler::BeginRenderTarget(boost::shared_ptr<TTexture> texture,

@@ -124,6 +124,9 @@ private:
 
   void DrawCursor();
   void ClearDepth();
+  // Binds a complete 1x1 white texture: untextured draws in a capture target need one
+  // bound, or GL skips the combiner that turns their alpha into coverage.
+  void BindCoverageTexture();
   // The target's height while drawing into a texture.
   int TargetHeight() const;
   int TargetWidth() const;
@@ -153,6 +156,7 @@ private:
   bool mDepthWrite;
   bool mDepthTest;
   unsigned int mAuxFramebuffer;
+  unsigned int mWhiteTexture;
 
   static TGLDisplayHandler* mTheHandler;
 };

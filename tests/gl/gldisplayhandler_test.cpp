@@ -244,6 +244,16 @@ TEST_F(TRendererPixels, CaptureTargetStoresCoverageAsAlphaOnly)
   ASSERT_TRUE(renderer->Begin2d());
   TDrawSpec spec(TVec2(16, 16), 0.5f, 1, 0);
   shape->DrawSprite(spec);
+  // Untextured draws write their alpha as coverage too, whatever texture was bound.
+  glBindTexture(GL_TEXTURE_2D, 0);
+  renderer->FillRect(TRect{0, 28, 4, 32}, TColor{1, 0, 0, 0.25f}, boost::shared_ptr<TTexture>());
+  TTransformedLitVert v[4] = {};
+  TVec2 corners[4] = {TVec2(28, 0), TVec2(32, 0), TVec2(32, 4), TVec2(28, 4)};
+  TVec2 uv[2] = {TVec2(0, 0), TVec2(1, 1)};
+  CreateVertsFromRect(TVec2(0, 0), v, corners, uv, TMat3(), 0.75f, TColor{0, 1, 0, 1});
+  renderer->SetTexture(boost::shared_ptr<TTexture>());
+  TVertexSet set(v, 4);
+  renderer->DrawVertices(TRenderer::kTriangleFan, set);
   renderer->End2d();
   renderer->EndRenderTarget();
   TColor32* pixels = nullptr;
@@ -255,6 +265,8 @@ TEST_F(TRendererPixels, CaptureTargetStoresCoverageAsAlphaOnly)
   EXPECT_EQ(pixels[2 * pitch + 2].Alpha(), 0);
   EXPECT_EQ(pixels[16 * pitch + 10].Red(), 90);
   EXPECT_EQ(pixels[16 * pitch + 10].Blue(), 70);
+  EXPECT_NEAR(pixels[30 * pitch + 1].Alpha(), 64, 1);
+  EXPECT_NEAR(pixels[2 * pitch + 30].Alpha(), 191, 1);
   target->Unlock();
 }
 
@@ -323,6 +335,65 @@ TEST_F(TRendererPixels, FullScreenToggleKeepsTexturesAndTheDisplay)
     if (x < 16 && y < 16) return Rgb(x * 8, y * 8, 1);
     return Rgb(0, 0, 0);
   }));
+}
+
+TEST_F(TRendererPixels, PrescaledBatchesUseWholeTargetPixelsCutToViewportAndClip)
+{
+  BeginFrame();
+  renderer->PushViewport(TRect{100, 100, 300, 300});
+  renderer->PushClippingRectangle(TURect(0, 0, 250, 600));
+  // Absolute pixels: (50..400, 150..200) of the screen, cut to x 100..250.
+  TPreScaledTransformedLitVert v[4] = {};
+  float xy[4][2] = {{50, 150}, {400, 150}, {400, 200}, {50, 200}};
+  for (int i = 0; i < 4; ++i)
+  {
+    v[i].mPos = TVec3(xy[i][0], xy[i][1], 0.1f);
+    v[i].mDiffuse = Rgb(0, 255, 255);
+  }
+  renderer->SetTexture(boost::shared_ptr<TTexture>());
+  TVertexSet set(v, 4);
+  renderer->DrawVertices(TRenderer::kTriangleFan, set);
+  // The viewport and clip are back afterwards: a viewport-relative fill lands at 100 + 10.
+  renderer->FillRect(TRect{10, 10, 20, 20}, TColor{1, 0, 0, 1}, boost::shared_ptr<TTexture>());
+  renderer->PopClippingRectangle();
+  renderer->PopViewport();
+  std::vector<TColor32> frame = EndFrame();
+  EXPECT_TRUE(glrun::MatchFrame("prescaled", frame, [](int x, int y) {
+    if (x >= 100 && x < 250 && y >= 150 && y < 200) return Rgb(0, 255, 255);
+    if (x >= 110 && x < 120 && y >= 110 && y < 120) return Rgb(255, 0, 0);
+    return Rgb(0, 0, 0);
+  }));
+}
+
+TEST_F(TRendererPixels, LinesDrawWithoutTexture)
+{
+  boost::shared_ptr<TTexture> t = MakeTexture(4, 4, false, [](int, int) { return Rgb(255, 0, 0); });
+  BeginFrame();
+  renderer->SetTexture(t);
+  TTransformedLitVert v[2] = {};
+  v[0].mPos = TVec3(10, 50.5f, 0.1f);
+  v[1].mPos = TVec3(60, 50.5f, 0.1f);
+  v[0].mDiffuse = v[1].mDiffuse = Rgb(255, 255, 255);
+  TVertexSet set(v, 2);
+  renderer->DrawVertices(TRenderer::kLineList, set);
+  std::vector<TColor32> frame = EndFrame();
+  // White, not the texture's red; the end pixels follow GL's line rule.
+  int white = 0, other = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+    {
+      uint32_t c = frame[size_t(y) * kWidth + x].value;
+      if (c == Rgb(255, 255, 255).value && y == 50 && x >= 9 && x <= 60)
+        ++white;
+      else if (c != Rgb(0, 0, 0).value)
+        ++other;
+    }
+  EXPECT_EQ(white, 50);
+  EXPECT_EQ(other, 0);
+  if (white != 50 || other != 0)
+  {
+    EXPECT_TRUE(glrun::MatchFrame("lines", frame, [](int, int) { return Rgb(0, 0, 0); }));
+  }
 }
 
 TEST(TGLDisplayHandler, SquareFlagFollowsTheOption)
