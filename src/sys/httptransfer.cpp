@@ -61,6 +61,8 @@ std::unique_ptr<THttpTransfer> THttpTransfer::Start(const THttpRequest& request,
   t->mSink = std::move(sink);
   t->mMaxBytes = request.maxReplyBytes;
 
+  // Signals stay curl's to manage: it ignores SIGPIPE while it works, so a peer that hangs
+  // up cannot end the program, and host names resolve on its own resolver thread.
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -72,7 +74,6 @@ std::unique_ptr<THttpTransfer> THttpTransfer::Start(const THttpRequest& request,
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->mErrorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &THttpTransfer::OnData);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
