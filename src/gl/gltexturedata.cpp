@@ -244,6 +244,7 @@ void TGLTextureData::CopyPixels(int x, int y, const TRect* source, boost::shared
   if (!handler) return;
   TRect whole{0, 0, int32_t(mWidth), int32_t(mHeight)};
   const TRect* rect = source ? source : &whole;
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return;
   if (target)
     glDisable(GL_SCISSOR_TEST);
   else

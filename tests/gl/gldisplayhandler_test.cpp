@@ -396,6 +396,23 @@ TEST_F(TRendererPixels, LinesDrawWithoutTexture)
   }
 }
 
+TEST_F(TRendererPixels, CaptureTargetLeavesATextureWithoutAlphaAlone)
+{
+  boost::shared_ptr<TTexture> target = MakeTexture(8, 8, false, [](int x, int) { return Rgb(x, 5, 6); });
+  boost::shared_ptr<TTexture> shape = MakeTexture(8, 8, true, [](int, int) { return Rgb(1, 1, 1); });
+  ASSERT_TRUE(target && shape);
+  ASSERT_TRUE(renderer->BeginRenderTarget(target, TRenderer::kRenderTargetCaptureAlpha));
+  ASSERT_TRUE(renderer->Begin2d());
+  shape->DrawSprite(4, 4, 1, 1, 0, 0);
+  renderer->End2d();
+  renderer->EndRenderTarget();
+  TColor32* pixels = nullptr;
+  unsigned pitch = 0;
+  ASSERT_TRUE(target->Lock(&pixels, &pitch));
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(pixels[3 * pitch + x].value, Rgb(x, 5, 6).value);
+  target->Unlock();
+}
+
 TEST(TGLDisplayHandler, SquareFlagFollowsTheOption)
 {
   glrun::Run();
