@@ -87,7 +87,7 @@ TEST_P(ConformanceTest, OutputMatchesExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ConformanceTest,
                          ::testing::Values("arith", "strings", "tables", "metatables", "closures",
-                                           "coroutines", "errors"),
+                                           "coroutines", "errors", "dialect"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                            return std::string(info.param);
                          });
