@@ -153,6 +153,22 @@ TEST_F(SimpleHttpTest, InitLetsGoOfARunningRequest)
   EXPECT_EQ(Wait(http), TSimpleHttp::kDone);
 }
 
+TEST_F(SimpleHttpTest, RequestLetGoOfStillReachesTheServer)
+{
+  {
+    TSimpleHttp http;
+    http.Init((sServer->Base() + "/form").c_str(), true, nullptr);
+    http.AddArg("orphan", "1");
+    http.DoRequest(1);
+  }
+  // Later requests drive the one let go of until it is through.
+  std::string last;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((last = Last()) != "orphan=1\nrezod/Mac\n" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(last, "orphan=1\nrezod/Mac\n");
+}
+
 TEST_F(SimpleHttpTest, TransferAdvancesOnlyInsideThePolls)
 {
   TSimpleHttp http;
