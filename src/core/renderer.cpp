@@ -190,6 +190,15 @@ bool TRenderer::BeginRenderTarget(boost::shared_ptr<TTexture> texture, ERenderTa
 {
   if (!texture || texture->IsSimple()) return false;
   if (mData->inDraw || mData->inRenderTarget) return false;
+  // The target is drawn in the back buffer, so it must fit the display.
+  unsigned width = 0, height = 0;
+  mHandler->GetDisplay(&width, &height, nullptr);
+  if (texture->GetWidth() > width || texture->GetHeight() > height)
+  {
+    WriteDbg("Render target of %ux%u is larger than the display", texture->GetWidth(),
+             texture->GetHeight());
+    return false;
+  }
   bool ok = mHandler->BeginRenderTarget(texture, mode);
   mData->inRenderTarget = ok;
   mData->inDraw = ok;

@@ -113,7 +113,13 @@ TEST_F(TRendererState, TwoDimensionalBracketIsChecked)
   renderer->End2d();
   renderer->EndDraw(false);
   EXPECT_FALSE(renderer->InDraw());
+  // A target larger than the display cannot be drawn in the back buffer.
+  boost::shared_ptr<TTexture> tall = TTexture::Create(16, 601, false);
+  ASSERT_TRUE(tall);
+  EXPECT_FALSE(renderer->BeginRenderTarget(tall, TRenderer::kRenderTargetOpaque));
+  EXPECT_FALSE(renderer->InDraw());
   std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("larger than the display"), std::string::npos);
   EXPECT_NE(log.find("ERROR: Calling Begin2d outside of a BeginDraw or BeginRenderTarget block!"),
             std::string::npos);
   EXPECT_NE(log.find("End2d called when not in Begin2d state"), std::string::npos);
