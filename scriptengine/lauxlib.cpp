@@ -487,7 +487,9 @@ int luaL_getn(lua_State *L, int t) {
   const TObject *o = luaA_indexAcceptable(L, t);
   if (o == NULL || !ttistable(o)) return getn_api(L, t);
   Table *h = hvalue(o);
-  const TObject *n = luaH_getstr(h, luaS_newliteral(L, "n"));
+  // A table without a hash part has no n field (the common case of an array).
+  const TObject *n =
+      h->node == G(L)->dummynode ? &luaO_nilobject : luaH_getstr(h, luaS_newliteral(L, "n"));
   if (ttisnumber(n)) {
     int v = lua_number2intclamped(nvalue(n));
     if (v >= 0) return v;
@@ -515,13 +517,16 @@ void luaL_setn(lua_State *L, int t, int n) {
     setn_api(L, t, n);
     return;
   }
-  TObject key;
-  setsvalue(&key, luaS_newliteral(L, "n"));
   Table *h = hvalue(o);
-  const TObject *field = luaH_get(h, &key);
-  if (ttisnumber(field) && lua_number2intclamped(nvalue(field)) >= 0) {
-    setnvalue(luaH_set(L, h, &key), static_cast<lua_Number>(n));
-    return;
+  const TObject *field = &luaO_nilobject;
+  if (h->node != G(L)->dummynode) {
+    TObject key;
+    setsvalue(&key, luaS_newliteral(L, "n"));
+    field = luaH_get(h, &key);
+    if (ttisnumber(field) && lua_number2intclamped(nvalue(field)) >= 0) {
+      setnvalue(luaH_set(L, h, &key), static_cast<lua_Number>(n));
+      return;
+    }
   }
   const TObject *sizes = sizestable(L);
   if (!ttisnil(field) || !ttistable(sizes)) {
