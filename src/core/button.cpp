@@ -1,0 +1,6 @@
+#include "core/button.h"
+
+TButton* TButtonDynamicCreate()
+{
+  return new TButton;
+}
