@@ -1,0 +1,333 @@
+// Converts a TrueType font into a vector font image ("MVC4", ".mvec"), or into the C++
+// source of the built-in font.
+//
+//   mvecfont [--em UNITS] [--codes LIST] [--skip-missing] [--source NAME] input.ttf output
+//
+// LIST is "builtin" (the codes of the built-in font, the default) or ranges such as
+// "32-126,161-255,8364". Codes the face lacks get empty glyphs unless --skip-missing
+// leaves them out. --source writes a .cpp file defining the image as NAME and
+// NAME##Size instead of the binary image.
+//
+// Coordinates are stored in 1/128 font units with y pointing down; UNITS font units
+// make one em, small enough that every glyph fits the signed 16-bit coordinates.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+namespace {
+
+const char* const kBuiltinCodes = "32-126,161-255,710,732,8206-8231,8234-8303,8352-8399,8448-8579";
+
+struct TGlyph
+{
+  uint32_t code = 0;
+  int16_t minX = 0, maxX = 0, topY = 0, bottomY = 0, advance = 0;
+  std::vector<uint8_t> program;
+};
+
+struct TWriter
+{
+  std::vector<uint8_t>* out;
+  double scale;  // stored units per font design unit
+  int curX = 0, curY = 0;
+  int startX = 0, startY = 0;
+  bool open = false;
+  bool clamped = false;
+
+  int16_t X(double v)
+  {
+    long r = lround(v * scale);
+    if (r > 32767 || r < -32768)
+    {
+      clamped = true;
+      r = r > 0 ? 32767 : -32768;
+    }
+    return int16_t(r);
+  }
+  int16_t Y(double v) { return X(-v); }
+
+  void Put16(int16_t v)
+  {
+    out->push_back(uint8_t(v & 0xFF));
+    out->push_back(uint8_t((uint16_t(v) >> 8) & 0xFF));
+  }
+  void Close()
+  {
+    if (open && (curX != startX || curY != startY))
+    {
+      out->push_back(5);
+      Put16(int16_t(startX));
+      Put16(int16_t(startY));
+    }
+    open = false;
+  }
+  void Move(int x, int y)
+  {
+    Close();
+    out->push_back(4);
+    Put16(int16_t(x));
+    Put16(int16_t(y));
+    curX = startX = x;
+    curY = startY = y;
+    open = true;
+  }
+  void Line(int x, int y)
+  {
+    if (x == curX && y == curY) return;
+    out->push_back(5);
+    Put16(int16_t(x));
+    Put16(int16_t(y));
+    curX = x;
+    curY = y;
+  }
+  void Conic(int cx, int cy, int x, int y)
+  {
+    if (x == curX && y == curY && cx == curX && cy == curY) return;
+    out->push_back(6);
+    Put16(int16_t(cx));
+    Put16(int16_t(cy));
+    Put16(int16_t(x));
+    Put16(int16_t(y));
+    curX = x;
+    curY = y;
+  }
+};
+
+int MoveTo(const FT_Vector* to, void* user)
+{
+  TWriter* w = static_cast<TWriter*>(user);
+  w->Move(w->X(to->x), w->Y(to->y));
+  return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user)
+{
+  TWriter* w = static_cast<TWriter*>(user);
+  w->Line(w->X(to->x), w->Y(to->y));
+  return 0;
+}
+
+int ConicTo(const FT_Vector* c, const FT_Vector* to, void* user)
+{
+  TWriter* w = static_cast<TWriter*>(user);
+  w->Conic(w->X(c->x), w->Y(c->y), w->X(to->x), w->Y(to->y));
+  return 0;
+}
+
+// TrueType faces have no cubic segments; for other faces one quadratic through the
+// mean control point is close enough at text sizes.
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+{
+  TWriter* w = static_cast<TWriter*>(user);
+  double x0 = w->curX / w->scale, y0 = -w->curY / w->scale;
+  double cx = (3.0 * (c1->x + c2->x) - x0 - to->x) / 4.0;
+  double cy = (3.0 * (c1->y + c2->y) - y0 - to->y) / 4.0;
+  w->Conic(w->X(cx), w->Y(cy), w->X(to->x), w->Y(to->y));
+  return 0;
+}
+
+bool ParseCodes(const char* list, std::vector<uint32_t>* codes)
+{
+  if (strcmp(list, "builtin") == 0) list = kBuiltinCodes;
+  std::string text(list);
+  size_t pos = 0;
+  while (pos < text.size())
+  {
+    size_t comma = text.find(',', pos);
+    if (comma == std::string::npos) comma = text.size();
+    std::string item = text.substr(pos, comma - pos);
+    char* end = nullptr;
+    unsigned long first = strtoul(item.c_str(), &end, 0);
+    unsigned long last = first;
+    if (*end == '-') last = strtoul(end + 1, &end, 0);
+    if (*end != 0 || last < first || last > 0x10FFFF) return false;
+    for (unsigned long c = first; c <= last; ++c) codes->push_back(uint32_t(c));
+    pos = comma + 1;
+  }
+  return true;
+}
+
+void Put(std::vector<uint8_t>* out, uint32_t v, int bytes)
+{
+  for (int i = 0; i < bytes; ++i) out->push_back(uint8_t(v >> (8 * i)));
+}
+
+bool WriteFile(const char* name, const std::vector<uint8_t>& data)
+{
+  FILE* f = fopen(name, "wb");
+  if (!f) return false;
+  bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
+  return fclose(f) == 0 && ok;
+}
+
+bool WriteSource(const char* name, const char* symbol, const char* input,
+                 const std::vector<uint8_t>& data)
+{
+  FILE* f = fopen(name, "w");
+  if (!f) return false;
+  const char* base = strrchr(input, '/');
+  base = base ? base + 1 : input;
+  fprintf(f,
+          "// Generated by tools/mvecfont from %s (DejaVu fonts: Bitstream Vera licence,\n"
+          "// see assets/fonts/LICENSE-DejaVu.txt). Do not edit; regenerate with the tool.\n\n"
+          "#include \"core/defaultfont.h\"\n\n"
+          "const unsigned char %s[] = {\n",
+          base, symbol);
+  for (size_t i = 0; i < data.size(); ++i)
+  {
+    fprintf(f, "%s%u,", i % 20 == 0 ? "  " : "", unsigned(data[i]));
+    if (i % 20 == 19 || i + 1 == data.size()) fputc('\n', f);
+  }
+  fprintf(f, "};\n\nconst unsigned long %sSize = sizeof(%s);\n", symbol, symbol);
+  return fclose(f) == 0;
+}
+
+int Usage()
+{
+  fprintf(stderr,
+          "usage: mvecfont [--em UNITS] [--codes builtin|RANGES] [--skip-missing] "
+          "[--source NAME] input.ttf output\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  double em = 32;
+  const char* codeList = "builtin";
+  const char* symbol = nullptr;
+  bool skipMissing = false;
+  std::vector<const char*> files;
+  for (int i = 1; i < argc; ++i)
+  {
+    std::string a = argv[i];
+    if (a == "--em" && i + 1 < argc)
+      em = atof(argv[++i]);
+    else if (a == "--codes" && i + 1 < argc)
+      codeList = argv[++i];
+    else if (a == "--source" && i + 1 < argc)
+      symbol = argv[++i];
+    else if (a == "--skip-missing")
+      skipMissing = true;
+    else if (!a.empty() && a[0] == '-')
+      return Usage();
+    else
+      files.push_back(argv[i]);
+  }
+  if (files.size() != 2 || em <= 0 || em > 200) return Usage();
+
+  std::vector<uint32_t> codes;
+  if (!ParseCodes(codeList, &codes))
+  {
+    fprintf(stderr, "mvecfont: bad code list %s\n", codeList);
+    return 2;
+  }
+
+  FT_Library library;
+  FT_Face face;
+  if (FT_Init_FreeType(&library) || FT_New_Face(library, files[0], 0, &face))
+  {
+    fprintf(stderr, "mvecfont: cannot open %s\n", files[0]);
+    return 1;
+  }
+  double scale = 128.0 * em / double(face->units_per_EM);
+
+  std::vector<TGlyph> glyphs;
+  int missing = 0;
+  bool clamped = false;
+  uint32_t lastCode = 0;
+  for (uint32_t code : codes)
+  {
+    if (!glyphs.empty() && code <= lastCode) continue;  // records stay sorted and unique
+    lastCode = code;
+    TGlyph g;
+    g.code = code;
+    FT_UInt index = FT_Get_Char_Index(face, code);
+    if (index == 0)
+    {
+      ++missing;
+      if (skipMissing) continue;
+      g.program.push_back(8);
+      glyphs.push_back(g);
+      continue;
+    }
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+    {
+      fprintf(stderr, "mvecfont: glyph of code %u cannot be loaded\n", code);
+      return 1;
+    }
+    TWriter w;
+    w.out = &g.program;
+    w.scale = scale;
+    g.advance = w.X(double(face->glyph->metrics.horiAdvance));
+    FT_Outline* outline = &face->glyph->outline;
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && outline->n_contours > 0)
+    {
+      FT_BBox box;
+      FT_Outline_Get_CBox(outline, &box);
+      g.minX = w.X(double(box.xMin));
+      g.maxX = w.X(double(box.xMax));
+      g.topY = w.Y(double(box.yMax));
+      g.bottomY = w.Y(double(box.yMin));
+      g.program.push_back(2);
+      g.program.push_back(1);
+      FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+      if (FT_Outline_Decompose(outline, &funcs, &w))
+      {
+        fprintf(stderr, "mvecfont: outline of code %u cannot be read\n", code);
+        return 1;
+      }
+      w.Close();
+    }
+    g.program.push_back(8);
+    clamped = clamped || w.clamped;
+    glyphs.push_back(g);
+  }
+  if (glyphs.size() > 65535)
+  {
+    fprintf(stderr, "mvecfont: %zu glyphs do not fit the format\n", glyphs.size());
+    return 1;
+  }
+  if (clamped) fprintf(stderr, "mvecfont: warning: coordinates clamped; use a smaller --em\n");
+
+  std::vector<uint8_t> image;
+  image.insert(image.end(), {'M', 'V', 'C', '4'});
+  Put(&image, uint32_t(glyphs.size()), 2);
+  Put(&image, 0, 4);
+  Put(&image, 0, 2);
+  uint32_t offset = uint32_t(12 + 18 * glyphs.size());
+  for (const TGlyph& g : glyphs)
+  {
+    Put(&image, g.code, 4);
+    Put(&image, uint16_t(g.minX), 2);
+    Put(&image, uint16_t(g.maxX), 2);
+    Put(&image, uint16_t(g.topY), 2);
+    Put(&image, uint16_t(g.bottomY), 2);
+    Put(&image, uint16_t(g.advance), 2);
+    Put(&image, offset, 4);
+    offset += uint32_t(g.program.size());
+  }
+  for (const TGlyph& g : glyphs) image.insert(image.end(), g.program.begin(), g.program.end());
+
+  bool ok = symbol ? WriteSource(files[1], symbol, files[0], image) : WriteFile(files[1], image);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  if (!ok)
+  {
+    fprintf(stderr, "mvecfont: cannot write %s\n", files[1]);
+    return 1;
+  }
+  printf("mvecfont: %s: %zu glyphs (%d codes not in the face), %zu bytes\n", files[1],
+         glyphs.size(), missing, image.size());
+  return 0;
+}
