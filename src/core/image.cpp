@@ -51,7 +51,13 @@ void TImage::Init(TWindowStyle& style)
   mRotated = rotate;
   SetTexture(texture, scale);
 
-  // Last, so that a size or position in the style wins over the texture's.
+  // Last, so that a size or position in the style wins over the texture's. Placement keeps
+  // a size that is already set, so the axes that the style sizes are cleared first.
+  const double kAbsent = -1e300;
+  bool styleWidth = style.GetNumber("w", kAbsent) != kAbsent;
+  bool styleHeight = style.GetNumber("h", kAbsent) != kAbsent;
+  if (styleWidth || styleHeight)
+    SetWindowSize(styleWidth ? 0 : GetWindowWidth(), styleHeight ? 0 : GetWindowHeight());
   TWindow::Init(style);
 }
 
