@@ -9,31 +9,27 @@ const char* const TMessage::kMetatableKey = "hbMessageMetatable";
 
 namespace {
 
-TMessage** BoxSlot(lua_State* L, int idx)
+// A box unboxes to the pointer it holds.
+TMessage* Boxed(lua_State* L, int idx)
 {
-  return static_cast<TMessage**>(lua_touserdata(L, idx));
+  return static_cast<TMessage*>(lua_touserdata(L, idx));
 }
 
 int CollectMessage(lua_State* L)
 {
-  TMessage** slot = BoxSlot(L, 1);
-  if (slot && *slot)
-  {
-    delete *slot;
-    *slot = nullptr;
-  }
+  delete Boxed(L, 1);
   return 0;
 }
 
 int IndexMessage(lua_State* L)
 {
-  TMessage** slot = BoxSlot(L, 1);
-  if (!slot || !*slot) return 0;
+  TMessage* m = Boxed(L, 1);
+  if (!m) return 0;
   const char* key = lua_isstring(L, 2) ? lua_tostring(L, 2) : "";
   if (strcmp(key, "type") == 0)
-    lua_pushnumber(L, (*slot)->GetType());
+    lua_pushnumber(L, m->GetType());
   else if (strcmp(key, "name") == 0)
-    lua_pushstring(L, (*slot)->GetName().c_str());
+    lua_pushstring(L, m->GetName().c_str());
   else
     lua_pushnil(L);
   return 1;
