@@ -1,0 +1,250 @@
+// Texture loading (a memory file decoded through the virtual file system and uploaded
+// as a GL surface on the off-screen display) against plain libpng decoding the same
+// bytes from memory into a tight buffer. After each pair the ratio texture / plain is
+// printed; throughput counts the image's own pixel bytes.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/core/imagewriter.h"
+#include "core/assetmanager.h"
+#include "core/file.h"
+#include "core/platform.h"
+#include "core/renderer.h"
+#include "core/texture.h"
+#include "mac/platformdata.h"
+#include "sys/system.h"
+
+namespace {
+
+struct TImage
+{
+  std::string label;
+  std::string name;
+  std::string bytes;
+  int width, height;
+  unsigned flags;  // TTexture::Get flags
+};
+
+std::vector<TImage>& Images()
+{
+  static std::vector<TImage> images;
+  return images;
+}
+
+// Smooth gradients with a little noise: compresses about as well as game art.
+unsigned Art(int x, int y, int c)
+{
+  unsigned noise = (unsigned(x) * 2654435761u ^ unsigned(y) * 40503u) >> 29;
+  return unsigned((x * (c + 1) + y * (3 - c)) / 4 + noise) & 0xff;
+}
+
+void MakeImages()
+{
+  struct
+  {
+    const char* label;
+    int width, height, colorType;
+    unsigned flags;
+  } pngs[] = {{"rgba 1024x1024", 1024, 1024, PNG_COLOR_TYPE_RGB_ALPHA, 0},
+              {"rgb 512x512", 512, 512, PNG_COLOR_TYPE_RGB, 0},
+              {"rgb 300x200", 300, 200, PNG_COLOR_TYPE_RGB, 0},
+              {"palette 256x256", 256, 256, PNG_COLOR_TYPE_PALETTE, 0},
+              {"rgba 512x512 mipmapped", 512, 512, PNG_COLOR_TYPE_RGB_ALPHA, TTexture::kTextureMipMap}};
+  for (const auto& p : pngs)
+  {
+    imagewriter::TPngSpec spec;
+    spec.width = p.width;
+    spec.height = p.height;
+    spec.colorType = p.colorType;
+    spec.sample = Art;
+    if (p.colorType == PNG_COLOR_TYPE_PALETTE)
+    {
+      for (int i = 0; i < 256; ++i)
+        spec.palette.push_back(png_color{png_byte(i), png_byte(255 - i), png_byte(i / 2)});
+      spec.sample = [](int x, int y, int) { return Art(x, y, 0); };
+    }
+    Images().push_back({p.label, std::string("bench/texture") + std::to_string(Images().size()) + ".png",
+                        imagewriter::WritePng(spec), p.width, p.height, p.flags});
+  }
+  for (TImage& image : Images())
+    TFile::AddMemoryFile(image.name.c_str(), &image.bytes[0], unsigned(image.bytes.size()));
+}
+
+// One off-screen 800x600 display for the whole program.
+struct TDisplay
+{
+  TDisplay()
+  {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    data = new TPlatformData(0, nullptr, false, sys::TSystem::CreateHeadless("quillon", "1.0"));
+    platform = new TPlatform(data);
+    if (!TAssetManager::GetInstance()) assets.reset(new TAssetManager);
+    TRenderer::GetInstance()->SetOption("texture_rectangle", "1");
+    data->SetDisplay(800, 600, false);
+  }
+
+  TPlatformData* data = nullptr;
+  TPlatform* platform = nullptr;
+  std::unique_ptr<TAssetManager> assets;
+};
+
+void OpenDisplay()
+{
+  static TDisplay* display = new TDisplay;
+  (void)display;
+}
+
+void Count(benchmark::State& state, const TImage& image)
+{
+  state.SetBytesProcessed(int64_t(state.iterations()) * image.width * image.height * 4);
+}
+
+void BM_Texture(benchmark::State& state, const TImage* image)
+{
+  OpenDisplay();
+  for (auto _ : state)
+  {
+    // The cache holds textures weakly: letting go of the last one makes the next Get load.
+    TTextureRef texture = TTexture::Get(image->name.c_str(), image->flags);
+    if (!texture)
+    {
+      state.SkipWithError("texture load failed");
+      return;
+    }
+    glFinish();
+    benchmark::DoNotOptimize(texture.get());
+  }
+  Count(state, *image);
+}
+
+struct TMemoryReader
+{
+  const std::string* bytes;
+  size_t at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep data, png_size_t length)
+{
+  TMemoryReader* r = static_cast<TMemoryReader*>(png_get_io_ptr(png));
+  if (r->at + length > r->bytes->size()) png_error(png, "read past the end");
+  memcpy(data, r->bytes->data() + r->at, length);
+  r->at += length;
+}
+
+void PlainPngBody(png_structp png, png_infop info, std::vector<png_bytep>& rows,
+                  unsigned char** out)
+{
+  png_read_info(png, info);
+  png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  png_set_strip_16(png);
+  png_set_expand(png);
+  png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_set_bgr(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  *out = static_cast<unsigned char*>(malloc(size_t(w) * h * 4));
+  rows.resize(h);
+  for (png_uint_32 i = 0; i < h; ++i) rows[i] = *out + size_t(i) * w * 4;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+}
+
+// libpng alone: BGRA with full alpha into a width x height buffer.
+bool PlainPng(const std::string& bytes, std::vector<png_bytep>& rows, unsigned char** out)
+{
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  TMemoryReader reader = {&bytes, 0};
+  *out = nullptr;
+  if (setjmp(png_jmpbuf(png)))
+  {
+    png_destroy_read_struct(&png, &info, nullptr);
+    free(*out);
+    *out = nullptr;
+    return false;
+  }
+  png_set_read_fn(png, &reader, ReadFromMemory);
+  PlainPngBody(png, info, rows, out);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+void BM_RefLibpng(benchmark::State& state, const TImage* image)
+{
+  std::vector<png_bytep> rows;
+  for (auto _ : state)
+  {
+    unsigned char* pixels = nullptr;
+    if (!PlainPng(image->bytes, rows, &pixels))
+    {
+      state.SkipWithError("decode failed");
+      return;
+    }
+    benchmark::DoNotOptimize(pixels);
+    free(pixels);
+  }
+  Count(state, *image);
+}
+
+// Prints each texture row with its ratio to the plain row after it.
+class TRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+    {
+      std::string name = run.benchmark_name();
+      double ns = run.GetAdjustedRealTime();
+      if (name.rfind("BM_RefLibpng", 0) == 0 && mHaveOurs)
+      {
+        printf("  ratio %s / %s: %.2f\n", mOurs.c_str(), name.c_str(), ns > 0 ? mOursNs / ns : 0);
+        mHaveOurs = false;
+      }
+      else
+      {
+        mOurs = name;
+        mOursNs = ns;
+        mHaveOurs = true;
+      }
+    }
+  }
+
+private:
+  std::string mOurs;
+  double mOursNs = 0;
+  bool mHaveOurs = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  MakeImages();
+  for (const TImage& image : Images())
+  {
+    // Real time: the GL back end may upload on threads of its own.
+    benchmark::RegisterBenchmark(("BM_Texture png " + image.label).c_str(), BM_Texture, &image)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_RefLibpng png " + image.label).c_str(), BM_RefLibpng, &image)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+  }
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
