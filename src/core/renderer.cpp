@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "core/statisticsoverlay.h"
+#include "core/textgraphic.h"
 #include "core/texture.h"
 #include "core/texturedata.h"
 #include "core/vertexset.h"
@@ -26,8 +28,7 @@ struct TRendererData
   float fps = 0;
   uint32_t frameTimes[kFrameRing] = {};
   bool hudOn = false;
-  // The overlay's text graphic arrives with the text drawing.
-  void* hudText = nullptr;
+  TTextGraphic* hudText = nullptr;
   boost::shared_ptr<TTexture> texture;
   boost::shared_ptr<TTexture> capture;
   std::vector<TURect> clipStack;
@@ -59,6 +60,7 @@ TRenderer::~TRenderer()
 {
   delete mHandler;
   mHandler = nullptr;
+  TTextGraphic::Destroy(mData->hudText);
   delete mData;
 }
 
@@ -87,7 +89,7 @@ void TRenderer::EndDraw(bool swap)
     uint32_t span = now - mData->frameTimes[0];
     if (span != 0) mData->fps = 15000.0f / float(span);
   }
-  // The statistics overlay is drawn here once text drawing exists.
+  if (mData->hudOn) TStatisticsOverlay::Draw(&mData->hudText, mData->fps);
   mData->inDraw = false;
   mHandler->PostEndDraw(swap);
 }
@@ -284,9 +286,11 @@ bool TRenderer::GetTextureSquareFlag()
   return mHandler->GetTextureSquareFlag();
 }
 
-void TRenderer::ToggleHUD()
+bool TRenderer::ToggleHUD()
 {
-  mData->hudOn = !mData->hudOn;
+  bool was = mData->hudOn;
+  mData->hudOn = !was;
+  return was;
 }
 
 float TRenderer::GetFramesPerSecond()

@@ -90,7 +90,8 @@ public:
 
   void SetOption(str key, str value);
   bool GetTextureSquareFlag();
-  void ToggleHUD();
+  // Switches the statistics overlay; the state before the switch.
+  bool ToggleHUD();
 
   // The last measured frame rate; 0 before the first measurement.
   float GetFramesPerSecond();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/file.h"
+#include "core/fontdata.h"
+#include "core/hbminivecdraw.h"
 #include "core/platform.h"
 #include "core/renderer.h"
 #include "core/texture.h"
@@ -66,6 +68,7 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
   mDisplayMade = false;
   mLastFpsLog = 0;
   mInstance = this;
+  mFontData = new TFontData;
   if (!mSystem) mSystem = sys::TSystem::CreateDesktop(argc, argv, kDefaultVersion);
   mStartTime = mSystem->Time().Milliseconds();
   srand(unsigned(time(nullptr)));
@@ -93,6 +96,10 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
 TPlatformData::~TPlatformData()
 {
   // Leaving full screen and the window manager go here once they exist.
+  delete mMiniVecDraw;
+  mMiniVecDraw = nullptr;
+  delete mFontData;
+  mFontData = nullptr;
   if (mContext)
   {
     mContext->MakeCurrent();
@@ -180,7 +187,8 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
       SetCursor(cursor, TPoint{1, 1}, false);
     else
       WriteDbg("The built-in cursor could not be loaded");
-    // The glyph rasteriser is made and calibrated here once text drawing exists.
+    mMiniVecDraw = new THbMiniVecDraw;
+    mMiniVecDraw->Calibrate();
   }
   renderer->PopClippingRectangle();
   renderer->SetClippingRectangle(TURect(0, 0, width, height));

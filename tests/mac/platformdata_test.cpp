@@ -70,7 +70,7 @@ TEST(TPlatformData, LaterSubsystemsStartEmpty)
   testing::internal::CaptureStderr();
   auto data = MakeData("quillon", nullptr);
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(data->mFontData, nullptr);
+  EXPECT_NE(data->mFontData, nullptr);  // the font cache comes with the platform data
   EXPECT_EQ(data->mMiniVecDraw, nullptr);
   EXPECT_EQ(data->mWindowManager, nullptr);
   EXPECT_EQ(data->mAssetManager, nullptr);
