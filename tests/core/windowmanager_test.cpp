@@ -334,3 +334,72 @@ TEST(TModalWindow, OpaqueChildrenMakeTheModalOpaque)
   EXPECT_FALSE(modal->GetFlags() & TWindow::kOpaque);
   delete cover;
 }
+
+TEST(TWindowManager, RedrawsAtMostEvery12msAndSkipsCoveredLayers)
+{
+  TWindowRun run(false);
+  run.data->SetDisplay(800, 600, false);
+  TScreen* screen = new TScreen;
+  run.wm->SetScreen(screen);
+  EXPECT_EQ(screen->GetWindowWidth(), 800u);
+  EXPECT_EQ(screen->GetWindowHeight(), 600u);
+  run.wm->SetDrawingSuspended(false);
+  TDrawCounter* beneath = new TDrawCounter(nullptr, "beneath");
+  beneath->Place(0, 0, 100, 100);
+  screen->AdoptChild(beneath, false);
+
+  run.time->Set(1000);
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(beneath->mDraws, 1);
+  EXPECT_FALSE(run.wm->IsRedrawPending());
+  run.time->Advance(5);
+  run.wm->InvalidateScreen();
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(beneath->mDraws, 1);
+  run.time->Advance(7);
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(beneath->mDraws, 2);
+  // Nothing invalidated: nothing drawn.
+  run.time->Advance(50);
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(beneath->mDraws, 2);
+  // Nor while a movie plays.
+  run.wm->SetDrawingSuspended(true);
+  run.wm->InvalidateScreen();
+  run.time->Advance(50);
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(beneath->mDraws, 2);
+  run.wm->SetDrawingSuspended(false);
+
+  // A full-screen opaque dialog hides every layer beneath it.
+  TModalWindow* dialog = new TModalWindow;
+  run.wm->PushModal(dialog);
+  TDrawCounter* above = new TDrawCounter(nullptr, "above");
+  above->Place(0, 0, 100, 100);
+  dialog->AdoptChild(above, false);
+  TWindow* cover = new TWindow;
+  dialog->AdoptChild(cover, false);
+  cover->SetFlags(TWindow::kEnabled | TWindow::kOpaque);
+  cover->SetWindowSize(800, 600);
+  run.time->Advance(50);
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(beneath->mDraws, 2);
+  EXPECT_EQ(above->mDraws, 1);
+  cover->SetFlags(TWindow::kEnabled);  // bit 11 alone does not ask for a redraw
+  run.wm->InvalidateScreen();
+  run.time->Advance(50);
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(beneath->mDraws, 3);
+  EXPECT_EQ(above->mDraws, 2);
+  run.wm->SetTopModalOnly(true);
+  run.wm->InvalidateScreen();
+  run.time->Advance(50);
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(beneath->mDraws, 3);
+  EXPECT_EQ(above->mDraws, 3);
+  // Hidden windows draw nothing, nor do their children.
+  above->SetFlags(0);
+  run.time->Advance(50);
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(above->mDraws, 3);
+}
