@@ -9,6 +9,7 @@
 #include "core/assetmanager.h"
 #include "core/luatable.h"
 #include "core/scriptcode.h"
+#include "core/tasklist.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "vfsfixture.h"
@@ -420,4 +421,30 @@ TEST(TScript, ThreadHostsShareGlobalsAndReleaseTheirThread)
   lua_setgcthreshold(L, 0);
   Lua(host, "still = 1");
   EXPECT_EQ(Global(L, "still"), "1");
+}
+
+TEST(TScript, TheTaskResumesTheCoroutineOnEveryPassUntilItEnds)
+{
+  TTaskList tasks;
+  TScript* host = new TScript;
+  tasks.AdoptTask(host);
+  lua_State* L = host->GetState();
+  const char* text = "return function() for i = 1, 3 do passes = i coroutine.yield() end finished = true end";
+  luaL_loadbuffer(L, text, strlen(text), "=co");
+  ASSERT_EQ(host->RunFunction(0, 1), 0);
+  lua_settop(L, 0);
+  EXPECT_EQ(Global(L, "passes"), "1");
+  tasks.DoAll(TTask::kEventLoopPass);
+  EXPECT_EQ(Global(L, "passes"), "2");
+  tasks.DoAll(TTask::kDrawPass);  // animation tasks run in the event-loop pass only
+  EXPECT_EQ(Global(L, "passes"), "2");
+  tasks.DoAll(TTask::kEventLoopPass);
+  tasks.DoAll(TTask::kEventLoopPass);
+  EXPECT_EQ(Global(L, "finished"), "true");
+  EXPECT_EQ(host->GetTimeUntilReady(), -1);
+  // Paused, the host stays on the list and is not resumed again.
+  testing::internal::CaptureStderr();
+  tasks.DoAll(TTask::kEventLoopPass);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(tasks.Contains(host));
 }
