@@ -33,6 +33,11 @@ struct TEvent
   // The Return and Escape characters as key and character events carry them.
   static constexpr int kEnter = 13;
   static constexpr int kEscape = 27;
+  // Editing keys as key-down events carry them.
+  static constexpr int kPaste = 0;
+  static constexpr int kLeft = 28;
+  static constexpr int kRight = 29;
+  static constexpr int kDelete = 127;
 
   unsigned type;
   int param;

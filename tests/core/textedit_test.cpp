@@ -1,0 +1,286 @@
+#include "core/textedit.h"
+
+#include <set>
+
+#include "core/fontdata.h"
+#include "core/textgraphic.h"
+#include "sys/system.h"
+#include "sys/timesource.h"
+#include "widgetrun.h"
+
+namespace {
+
+// Records every key decision and pastes from its own clipboard.
+class TProbeEdit : public TTextEdit
+{
+public:
+  bool KeyHit(eKeyType kind, char c) override
+  {
+    kinds.push_back(kind);
+    return TTextEdit::KeyHit(kind, c);
+  }
+  int Count(eKeyType kind) const
+  {
+    int n = 0;
+    for (eKeyType k : kinds) n += k == kind;
+    return n;
+  }
+
+  std::vector<eKeyType> kinds;
+  str clipboard;
+
+protected:
+  str ReadClipboard() override { return clipboard; }
+};
+
+class TTextEditTest : public widgetrun::TWidgetTest
+{
+protected:
+  TProbeEdit* Edit(const std::string& keys = "", int y = 100, const std::string& name = "player")
+  {
+    std::string table = "{ x = 100, y = " + std::to_string(y) + ", w = 300, h = 30, name = '" + name + "'" +
+                        (keys.empty() ? "" : ", " + keys) + " }";
+    return Create(new TProbeEdit, table);
+  }
+
+  sys::TFakeTimeSource& Time() { return static_cast<sys::TFakeTimeSource&>(data->System().Time()); }
+
+  // A cursor tag that the layout reads, not an escaped one.
+  static bool HasCaretTag(const str& text)
+  {
+    for (int at = text.find(str("<cursor>")); at >= 0; at = text.find(str("<cursor>"), 0, unsigned(at) + 1))
+    {
+      int slashes = 0;
+      while (at - slashes - 1 >= 0 && text[unsigned(at - slashes - 1)] == '\\') ++slashes;
+      if (slashes % 2 == 0) return true;
+    }
+    return false;
+  }
+
+  // Moves the blink into its visible half and lets the edit show it.
+  void ShowCaret(TTextEdit* edit)
+  {
+    while (!HasCaretTag(edit->GetGraphic()->mText))
+    {
+      Time().Advance(100);
+      edit->UpdateText();
+    }
+  }
+
+  int Changes() const { return recorder->Count(TMessage::kTextEditChanged); }
+};
+
+TEST_F(TTextEditTest, TypingInsertsAtTheCursor)
+{
+  TProbeEdit* edit = Edit();
+  Click(110, 110);
+  ASSERT_EQ(manager->GetFocusWindow(), edit);
+  Type("abd");
+  Key(TEvent::kLeft);
+  Type("c");
+  EXPECT_EQ(edit->GetText(), "abcd");
+  EXPECT_EQ(edit->GetCursor(), 3);
+  Key(TEvent::kRight);
+  Send(TEvent::kEvChar, 0, 0, 8);
+  EXPECT_EQ(edit->GetText(), "abc");
+  Key(TEvent::kLeft);
+  Key(TEvent::kLeft);
+  Key(TEvent::kDelete);
+  EXPECT_EQ(edit->GetText(), "ac");
+  EXPECT_EQ(edit->GetCursor(), 1);
+  // Four typed characters and one Backspace; moves and Delete say nothing.
+  EXPECT_EQ(Changes(), 5);
+  for (const widgetrun::THeard& h : recorder->heard)
+  {
+    if (h.type == TMessage::kTextEditChanged)
+    {
+      EXPECT_EQ(h.name, "player");
+    }
+  }
+}
+
+TEST_F(TTextEditTest, KeysAtTheEndsAreHandledAndRefused)
+{
+  TProbeEdit* edit = Edit("label = 'ab'");
+  EXPECT_EQ(edit->GetCursor(), 2);
+  EXPECT_TRUE(edit->OnKeyDown(TEvent::kRight, 0));
+  EXPECT_TRUE(edit->OnKeyDown(TEvent::kDelete, 0));
+  EXPECT_EQ(edit->Count(TTextEdit::kKeyRefused), 2);
+  EXPECT_TRUE(edit->OnKeyDown(TEvent::kLeft, 0));
+  EXPECT_TRUE(edit->OnKeyDown(TEvent::kLeft, 0));
+  EXPECT_TRUE(edit->OnKeyDown(TEvent::kLeft, 0));
+  EXPECT_EQ(edit->GetCursor(), 0);
+  EXPECT_EQ(edit->Count(TTextEdit::kKeyRefused), 3);
+  // Backspace at the start is refused and not handled.
+  EXPECT_FALSE(edit->OnChar(8));
+  EXPECT_EQ(edit->GetText(), "ab");
+  // Plain letter keys stop at the edit; command keys and keys past Z do not.
+  EXPECT_TRUE(edit->OnKeyDown('V', 0));
+  EXPECT_FALSE(edit->OnKeyDown('Q', TEvent::kControl));
+  EXPECT_FALSE(edit->OnKeyDown('a', 0));
+  // Return reaches the modal's default button.
+  EXPECT_FALSE(edit->OnChar(13));
+  // Control characters and high bytes are not text.
+  EXPECT_FALSE(edit->OnChar(3));
+  EXPECT_FALSE(edit->OnChar(char(0xe9)));
+  EXPECT_EQ(edit->GetText(), "ab");
+}
+
+TEST_F(TTextEditTest, LengthAndIgnoredCharacters)
+{
+  TProbeEdit* edit = Edit("length = 3, label = 'abc'");
+  manager->SetFocusWindow(edit);
+  EXPECT_FALSE(edit->OnChar('d'));
+  EXPECT_EQ(edit->GetText(), "abc");
+  EXPECT_EQ(edit->Count(TTextEdit::kKeyRefused), 1);
+
+  TProbeEdit* spaced = Edit("ignore = ' '", 200, "spaced");
+  manager->SetFocusWindow(spaced);
+  Type("a b");
+  EXPECT_EQ(spaced->GetText(), "ab");
+  EXPECT_EQ(Changes(), 3);
+
+  // A label longer than the limit stays whole, and is never a string-table label.
+  TProbeEdit* labelled = Edit("length = 2, label = '#long label'", 300, "labelled");
+  EXPECT_EQ(labelled->GetText(), "#long label");
+  EXPECT_EQ(labelled->GetMaxLength(), 2);
+}
+
+TEST_F(TTextEditTest, PasteReplacesTheFilteredText)
+{
+  TProbeEdit* edit = Edit("length = 3, label = 'xy'");
+  manager->SetFocusWindow(edit);
+  edit->clipboard = "12345";
+  Key('V', TEvent::kControl);
+  EXPECT_EQ(edit->GetText(), "123");
+  EXPECT_EQ(edit->GetCursor(), 3);
+
+  TProbeEdit* spaced = Edit("ignore = ' '", 200, "spaced");
+  spaced->clipboard = str("a b\tc\xc3\xa9");
+  EXPECT_TRUE(spaced->OnKeyDown(TEvent::kPaste, 0));
+  EXPECT_EQ(spaced->GetText(), "abc");
+  EXPECT_EQ(Changes(), 0);
+
+  // An empty clipboard leaves Control-V to others.
+  spaced->clipboard = str();
+  EXPECT_FALSE(spaced->OnKeyDown('V', TEvent::kControl));
+  EXPECT_EQ(spaced->GetText(), "abc");
+}
+
+TEST_F(TTextEditTest, PasswordShowsStarsAndTheCaret)
+{
+  TProbeEdit* edit = Edit("password = true, label = 'ab'");
+  EXPECT_TRUE(edit->IsPassword());
+  EXPECT_EQ(edit->GetGraphic()->mText, "**");
+  EXPECT_EQ(edit->GetText(), "ab");
+  manager->SetFocusWindow(edit);
+  edit->OnKeyDown(TEvent::kLeft, 0);
+  ShowCaret(edit);
+  EXPECT_EQ(edit->GetGraphic()->mText, "*<cursor>*");
+  // The other half of the blink hides it again.
+  Time().Advance(400);
+  edit->UpdateText();
+  EXPECT_EQ(edit->GetGraphic()->mText, "**");
+}
+
+TEST_F(TTextEditTest, BlinkRunsOnTheModalClock)
+{
+  TProbeEdit* edit = Edit("label = 'ab'");
+  manager->SetFocusWindow(edit);
+  modal->GetClock()->Start();
+  bool seen[2] = {false, false};
+  for (int i = 0; i < 12; ++i)
+  {
+    Time().Advance(100);
+    modal->DoModalProcess(TTask::kEventLoopPass);
+    seen[edit->GetGraphic()->mText == "ab<cursor>"] = true;
+  }
+  EXPECT_TRUE(seen[0]);
+  EXPECT_TRUE(seen[1]);
+  // Without the focus no caret shows.
+  manager->SetFocusWindow(nullptr);
+  edit->UpdateText();
+  EXPECT_EQ(edit->GetGraphic()->mText, "ab");
+}
+
+TEST_F(TTextEditTest, TypedMarkupIsShownAsText)
+{
+  TProbeEdit* edit = Create(new TProbeEdit, "{ x = 0, y = 100, w = 800, h = 30, length = 200 }");
+  manager->SetFocusWindow(edit);
+  std::string typed = "<b>x</b><a id='q'>y</a><font size='40' face='typed.mvec'>z\\<cursor>";
+  Type(typed);
+  EXPECT_EQ(edit->GetText(), str(typed.c_str()));
+  ShowCaret(edit);
+  TTextGraphic* graphic = edit->GetGraphic();
+  EXPECT_STREQ(graphic->mText.c_str(), ("\\<b>x\\</b>\\<a id='q'>y\\</a>\\<font size='40' face='typed.mvec'>z\\\\\\<cursor>"
+                                "<cursor>"));
+  EXPECT_EQ(graphic->mText.length(), 82u);
+  std::set<TMvecFont*> fonts = {TFontData::GetInstance()->GetMvec("__DEFAULT"),
+                                TFontData::GetInstance()->GetMvec("fonts/default.mvec")};
+  int cursors = 0;
+  ASSERT_EQ(graphic->mLines.size(), 1u);
+  for (const TTextRun& run : graphic->mLines[0]->mRuns)
+  {
+    EXPECT_FALSE(run.mBold);
+    EXPECT_TRUE(run.mLinkId.length() == 0);
+    EXPECT_TRUE(run.mSize == 16 || run.mSize == 0) << run.mSize;
+    EXPECT_TRUE(fonts.count(run.mFont) != 0);
+    cursors += run.mCursor;
+  }
+  // Only the edit's own caret, not the typed one.
+  EXPECT_EQ(cursors, 1);
+}
+
+TEST_F(TTextEditTest, ShownTextEscapesAroundTheCursor)
+{
+  EXPECT_EQ(TTextEdit::ShownText("a<b", -1), "a\\<b");
+  EXPECT_EQ(TTextEdit::ShownText("a\\", 1), "a<cursor>\\\\");
+  EXPECT_EQ(TTextEdit::ShownText("", 0), "<cursor>");
+}
+
+TEST_F(TTextEditTest, TabWalksTheRingOfTheModal)
+{
+  TProbeEdit* first = Edit("", 100, "first");
+  TProbeEdit* second = Edit("", 150, "second");
+  TProbeEdit* third = Edit("", 200, "third");
+  ASSERT_TRUE(first->GetFocusRing());
+  EXPECT_EQ(first->GetFocusRing(), third->GetFocusRing());
+  EXPECT_EQ(first->GetFocusRing()->size(), 3u);
+  manager->SetFocusWindow(first);
+  Send(TEvent::kEvChar, 0, 0, 9);
+  EXPECT_EQ(manager->GetFocusWindow(), second);
+  Send(TEvent::kEvChar, 0, 0, 9);
+  Send(TEvent::kEvChar, 0, 0, 9);
+  EXPECT_EQ(manager->GetFocusWindow(), first);
+  Type("x");
+  EXPECT_EQ(first->GetText(), "x");
+  EXPECT_EQ(Changes(), 1);
+
+  // A destroyed edit leaves the ring.
+  recorder->OrphanChild(second);
+  delete second;
+  EXPECT_EQ(first->GetFocusRing()->size(), 2u);
+  manager->SetFocusWindow(third);
+  EXPECT_FALSE(third->OnChar(9));
+  EXPECT_EQ(manager->GetFocusWindow(), first);
+
+  // Outside every modal there is no ring: Tab does nothing.
+  TProbeEdit loose;
+  loose.CheckRegistration();
+  EXPECT_FALSE(loose.GetFocusRing());
+  EXPECT_FALSE(loose.OnChar(9));
+  EXPECT_EQ(manager->GetFocusWindow(), first);
+}
+
+TEST_F(TTextEditTest, CreatedByTypeName)
+{
+  TWindow* w = TWindow::CreateFromId(TTextEdit::ClassId());
+  ASSERT_NE(w, nullptr);
+  EXPECT_NE(w->GetCast<TTextEdit>(), nullptr);
+  EXPECT_NE(w->GetCast<TText>(), nullptr);
+  EXPECT_STREQ(w->GetTypeName(), "TTextEdit");
+  EXPECT_NE(w->GetFlags() & TWindow::kFocusOnClick, 0u);
+  delete w;
+}
+
+}  // namespace
