@@ -11,6 +11,7 @@
 #include "core/tasklist.h"
 #include "core/windowscript.h"
 #include "core/windowspider.h"
+#include "core/xsellwindow.h"
 #include "lpcd.h"
 #include "lua.h"
 #include "mac/event.h"
@@ -78,7 +79,7 @@ void TWindowManager::AttachWindowScript(TWindowScript* script)
 {
   mScript = script;
   if (!script) return;
-  // "XSellWindow" joins the types here once the cross-sell window exists.
+  script->AddWindowType("XSellWindow", TXSellWindow::ClassId());
   if (TModalWindow* top = GetTopModalWindow()) script->PushWindow(top);
   lua_State* L = script->GetState();
   lua_pushstring(L, "SetTopModalOnly");

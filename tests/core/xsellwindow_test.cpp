@@ -1,0 +1,191 @@
+#include "core/xsellwindow.h"
+
+#include <string>
+#include <vector>
+
+#include "core/file.h"
+#include "core/text.h"
+#include "core/windowscript.h"
+#include "widgetrun.h"
+
+namespace {
+
+// Keeps the addresses it is asked to open.
+class TProbeXSell : public TXSellWindow
+{
+public:
+  std::vector<std::string> opened;
+
+protected:
+  void OpenBrowser(const str& url) override { opened.push_back(url.c_str()); }
+};
+
+const char* kThreeGames =
+    "<xsell>"
+    "<gameinfo description=\"First game.\" linktext=\"Play it\" link=\"http://example.com/one\"/>"
+    "<other description=\"ignored\"/>"
+    "<gameinfo description=\"Second &lt;b&gt;game&lt;/b&gt;.\" link=\"https://example.com/two\"/>"
+    "<gameinfo description=\"Third.\" linktext=\"Get\" link=\"javascript:alert(1)\"/>"
+    "<centertext text1=\"Line one\" text2=\"Line two\"/>"
+    "</xsell>";
+
+class TXSellTest : public widgetrun::TWidgetTest
+{
+protected:
+  void SetUp() override
+  {
+    widgetrun::TWidgetTest::SetUp();
+    xsell = Create(new TProbeXSell, "{ x = 50, y = 40, w = 700, h = 500 }");
+    for (int n = 1; n <= 8; ++n)
+    {
+      std::string y = std::to_string(20 + 40 * n);
+      Create(new TText(false), "{ name = 'descrip" + std::to_string(n) + "', x = 10, y = " + y + ", w = 300, h = 30 }",
+             xsell);
+      Create(new TWindow, "{ name = 'xsellbutton" + std::to_string(n) + "', x = 400, y = " + y + ", w = 40, h = 20 }",
+             xsell);
+    }
+    Create(new TText(false), "{ name = 'centertext1', x = 10, y = 400, w = 300, h = 30 }", xsell);
+    // Not a text window: left alone.
+    Create(new TWindow, "{ name = 'centertext2', x = 10, y = 440, w = 300, h = 30 }", xsell);
+    Create(new TWindow, "{ name = 'gamesite', x = 500, y = 400, w = 100, h = 50 }", xsell);
+    Create(new TWindow, "{ name = 'sitelogo', x = 600, y = 300, w = 61, h = 31 }", xsell);
+  }
+
+  void TearDown() override
+  {
+    TFile::AddMemoryFile(TXSellWindow::kDataFile, nullptr, 0);
+    widgetrun::TWidgetTest::TearDown();
+  }
+
+  static void SetData(const char* xml)
+  {
+    glrun::AddFile(TXSellWindow::kDataFile, std::vector<unsigned char>(xml, xml + strlen(xml)));
+  }
+
+  TWindow* Child(const std::string& name) { return xsell->GetChildWindow(str(name.c_str()), -1); }
+  bool Visible(const std::string& name) { return (Child(name)->GetFlags() & TWindow::kEnabled) != 0; }
+  std::string TextOf(const std::string& name) { return Child(name)->GetCast<TText>()->GetText().c_str(); }
+  TPoint Corner(const std::string& name)
+  {
+    const TRect& r = Child(name)->GetRect();
+    return TPoint{r.left, r.top};
+  }
+
+  TProbeXSell* xsell = nullptr;
+};
+
+TEST_F(TXSellTest, FillsThePageFromTheDataFile)
+{
+  SetData(kThreeGames);
+  xsell->SetupXSell();
+  EXPECT_EQ(TextOf("descrip1"),
+            "First game. <u><font color=\"003cff\"><a id='xsellbutton1'>Play it</a></font></u>");
+  // Without link text the description stands alone; its own markup is kept.
+  EXPECT_EQ(TextOf("descrip2"), "Second <b>game</b>.");
+  EXPECT_EQ(TextOf("descrip3"), "Third. <u><font color=\"003cff\"><a id='xsellbutton3'>Get</a></font></u>");
+  EXPECT_EQ(xsell->GetLink(1), "http://example.com/one");
+  EXPECT_EQ(xsell->GetLink(2), "https://example.com/two");
+  EXPECT_EQ(TextOf("centertext1"), "Line one");
+  for (int n = 1; n <= 8; ++n)
+  {
+    EXPECT_EQ(Visible("descrip" + std::to_string(n)), n <= 3) << n;
+    EXPECT_EQ(Visible("xsellbutton" + std::to_string(n)), n <= 3) << n;
+  }
+  // No site link in the file.
+  EXPECT_FALSE(Visible("gamesite"));
+  EXPECT_EQ(xsell->GetLink(0), "");
+}
+
+TEST_F(TXSellTest, OnlySevenGamesAndTheFirstSiteLink)
+{
+  std::string xml = "<xsell><sitelink link=\"https://maker.example/\"/><sitelink link=\"http://second.example/\"/>";
+  for (int n = 1; n <= 9; ++n)
+    xml += "<gameinfo description=\"Game " + std::to_string(n) + "\" link=\"http://g" + std::to_string(n) + ".example/\"/>";
+  xml += "</xsell>";
+  SetData(xml.c_str());
+  xsell->SetupXSell();
+  EXPECT_EQ(TextOf("descrip7"), "Game 7");
+  EXPECT_EQ(xsell->GetLink(7), "http://g7.example/");
+  EXPECT_FALSE(Visible("descrip8"));
+  EXPECT_TRUE(Visible("gamesite"));
+  EXPECT_EQ(xsell->GetLink(0), "https://maker.example/");
+  EXPECT_EQ(xsell->GetLink(8), "");
+}
+
+TEST_F(TXSellTest, AbsentFileHidesTheGamesAndStillCentres)
+{
+  testing::internal::CaptureStderr();
+  xsell->SetupXSell();
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("xsell/xsell.xml"), std::string::npos) << log;
+  for (int n = 1; n <= 8; ++n)
+  {
+    EXPECT_FALSE(Visible("descrip" + std::to_string(n)));
+    EXPECT_FALSE(Visible("xsellbutton" + std::to_string(n)));
+  }
+  EXPECT_TRUE(Visible("gamesite"));
+  EXPECT_EQ(TextOf("descrip1"), "");
+  // Old corners become centres, in the page's own coordinates.
+  EXPECT_EQ(Corner("xsellbutton1").x, 380);
+  EXPECT_EQ(Corner("xsellbutton1").y, 50);
+  EXPECT_EQ(Corner("sitelogo").x, 570);
+  EXPECT_EQ(Corner("sitelogo").y, 285);
+  EXPECT_EQ(Corner("gamesite").x, 450);
+
+  // Each call moves them again.
+  xsell->SetupXSell();
+  EXPECT_EQ(Corner("xsellbutton1").x, 360);
+  EXPECT_EQ(Corner("sitelogo").y, 270);
+
+  SetData("<notxsell/>");
+  xsell->SetupXSell();
+  EXPECT_FALSE(Visible("descrip1"));
+}
+
+TEST_F(TXSellTest, OnlyWebAddressesReachTheBrowser)
+{
+  SetData("<xsell><gameinfo link=\"http://example.com/one\"/><gameinfo link=\"\"/>"
+          "<gameinfo link=\"javascript:alert(1)\"/><gameinfo link=\"HTTPS://Example.com/a?b=c&amp;d\"/>"
+          "<gameinfo link=\"file:///etc/passwd\"/><gameinfo link=\"http://host/a b\"/>"
+          "<gameinfo link=\"http://\"/><sitelink link=\"--new-window http://x\"/></xsell>");
+  xsell->SetupXSell();
+  testing::internal::CaptureStderr();
+  for (int n = -2; n <= 9; ++n) xsell->LaunchGameLink(n);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(xsell->opened.size(), 2u);
+  EXPECT_EQ(xsell->opened[0], "http://example.com/one");
+  EXPECT_EQ(xsell->opened[1], "HTTPS://Example.com/a?b=c&d");
+
+  const char* refused[] = {"", "http:/x", "ftp://x", "http://-x", "http:///x", "https://x\ny", "http://x\"y", "mailto:a@b"};
+  for (const char* url : refused) EXPECT_FALSE(TXSellWindow::IsWebAddress(url)) << url;
+  EXPECT_TRUE(TXSellWindow::IsWebAddress("http://a"));
+}
+
+TEST_F(TXSellTest, ScriptsReachTheNewestWindow)
+{
+  SetData(kThreeGames);
+  manager->GetScript()->DoLuaString("SetupXSell(); LaunchGameLink(2); LaunchGameLink(0)", -1, 0);
+  EXPECT_EQ(TextOf("descrip2"), "Second <b>game</b>.");
+  ASSERT_EQ(xsell->opened.size(), 1u);
+  EXPECT_EQ(xsell->opened[0], "https://example.com/two");
+
+  // A window that is gone takes no more calls.
+  TProbeXSell* second = new TProbeXSell;
+  delete second;
+  testing::internal::CaptureStderr();
+  manager->GetScript()->DoLuaString("LaunchGameLink(1)", -1, 0);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(log.empty());
+  EXPECT_EQ(xsell->opened.size(), 1u);
+}
+
+TEST_F(TXSellTest, CreatedByTypeName)
+{
+  TWindow* w = TWindow::CreateFromId(TXSellWindow::ClassId());
+  ASSERT_NE(w, nullptr);
+  EXPECT_NE(w->GetCast<TXSellWindow>(), nullptr);
+  EXPECT_STREQ(w->GetTypeName(), "TXSellWindow");
+  delete w;
+}
+
+}  // namespace
