@@ -19,9 +19,9 @@ namespace {
 // Animation files are small; anything past this is not one.
 const size_t kMaxAnmBytes = 64u << 20;
 
-// The smallest ".anm" frame record (no name, no anchors) and anchor record, so that a
-// count can be checked against the bytes left before anything is allocated.
-const size_t kMinFrameBytes = 6 * 4 + 4 + 6 * 4 + 4 + 4;
+// The smallest ".anm" frame record (no alpha, name or anchors) and anchor record, so
+// that a count can be checked against the bytes left before anything is allocated.
+const size_t kMinFrameBytes = 6 * 4 + 6 * 4 + 4 + 4;
 const size_t kMinAnchorBytes = 2 * 4 + 4;
 
 TAssetManager* Registry()
@@ -375,7 +375,8 @@ bool TAnimatedTexture::ParseFromANM(str file)
   if (!in.ok) return false;
   if (count < 0) count = 0;
   // Every frame needs its fixed fields, so a count the bytes cannot hold is damage.
-  if (size_t(count) > in.Left() / kMinFrameBytes)
+  size_t frameBytes = kMinFrameBytes + (version >= 2 ? 4 : 0);
+  if (size_t(count) > in.Left() / frameBytes)
   {
     WriteDbg("Animation %s is damaged: %d frames in %u bytes", file.c_str(), count,
              unsigned(in.Left()));
