@@ -56,6 +56,25 @@ int Alert(lua_State* L)
   return 0;
 }
 
+// The error handler of every protected call: the global _ALERT, run protected itself, so
+// that a reporter that fails (or is gone) is logged instead of recursing or panicking.
+int ProtectedAlert(lua_State* L)
+{
+  int top = lua_gettop(L);
+  lua_getglobal(L, "_ALERT");
+  if (top > 0)
+    lua_pushvalue(L, top);
+  else
+    lua_pushnil(L);
+  if (lua_pcall(L, 1, 0, 0) != 0)
+  {
+    const char* text = lua_tostring(L, -1);
+    WriteDbg("Lua error in _ALERT: %s", text ? text : "(no message)");
+  }
+  lua_settop(L, top);
+  return 0;
+}
+
 // Scripts may print through it; the output goes nowhere.
 void DebugOut(str) {}
 
@@ -158,7 +177,7 @@ int TScript::RunFunction(int nargs, int nresults)
   {
     // The suspended stack cannot take the call directly: wrap it in a closure and offer
     // it to the waiting script.
-    lua_getglobal(L, "_ALERT");
+    lua_pushcfunction(L, ProtectedAlert);
     lua_insert(L, 1);
     lua_getglobal(L, "GetClosure");
     if (lua_isnil(L, -1))
@@ -185,7 +204,7 @@ int TScript::RunFunction(int nargs, int nresults)
     nargs = 0;
   }
 
-  lua_getglobal(L, "_ALERT");
+  lua_pushcfunction(L, ProtectedAlert);
   lua_insert(L, 1);
   int status = lua_pcall(L, nargs, nresults, 1);
   lua_remove(L, 1);

@@ -115,6 +115,7 @@ TEST(TGameState, HandlersSeeChangesFirstAndGoWithTheChannel)
 
 TEST(TGameState, MuteSilencesAndRestoresTheSound)
 {
+  THandlerLog log;
   TChannelRun run;
   ASSERT_TRUE(run.platform->InitSound());
   TSoundManager* sound = run.platform->GetSoundManager();
@@ -131,7 +132,6 @@ TEST(TGameState, MuteSilencesAndRestoresTheSound)
   EXPECT_FALSE(state->QueryMuteGame());
 
   // A handler that takes "mute" leaves the volume alone; the stored value still answers.
-  THandlerLog log;
   TGameState::AddHandler(new TRecordingHandler(&log, "mute"));
   state->SetState(TGameState::kMute, "1");
   EXPECT_FLOAT_EQ(sound->GetVolume(-1), 0.8f);

@@ -177,7 +177,17 @@ TEST(TScript, FailingErrorHandlersAreLoggedNotFatal)
   // A reporter that fails itself, as the error handler of a call and on its own.
   Lua(host, "_ALERT = function(m) error('alert broke') end");
   luaL_loadbuffer(L, "error('boom')", 13, "=t");
+  testing::internal::CaptureStderr();
   EXPECT_NE(host.RunFunction(0, 0), 0);
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Lua error in _ALERT: "), std::string::npos) << log;
+  EXPECT_NE(log.find("alert broke"), std::string::npos) << log;
+  lua_settop(L, 0);
+  Lua(host, "_ALERT = nil");
+  luaL_loadbuffer(L, "error('boom')", 13, "=t");
+  testing::internal::CaptureStderr();
+  EXPECT_NE(host.RunFunction(0, 0), 0);
+  testing::internal::GetCapturedStderr();
   lua_settop(L, 0);
   Lua(host, "after = 1");
   EXPECT_EQ(Global(L, "after"), "1");
