@@ -2,10 +2,18 @@
 
 #include <cstdlib>
 
+#include "core/assetmanager.h"
 #include "core/config.h"
 #include "core/file.h"
+#include "core/gamestate.h"
+#include "core/hbminivecdraw.h"
 #include "core/random.h"
+#include "core/renderer.h"
+#include "core/screen.h"
+#include "core/stringtable.h"
 #include "core/tasklist.h"
+#include "core/windowmanager.h"
+#include "core/windowscript.h"
 #include "core/xmlnode.h"
 #include "mac/debug.h"
 #include "mac/platformdata.h"
@@ -50,8 +58,11 @@ TPlatform::TPlatform(TPlatformData* data) : mData(nullptr)
   }
   mData->mRandom.SeedArray(key, 4);
 
-  // Window script layer: created here and attached to the window manager once the
-  // window system exists; it runs the start-up script before any setting below.
+  // The script layer runs the start-up script at once: it sees neither settings.xml
+  // nor the computer id.
+  mData->mWindowManager->AttachWindowScript(new TWindowScript(nullptr));
+  // The game-state channel binds its globals into that script's state.
+  TGameState::GetInstance();
 
   SetConfig(kComputerId, hbGetComputerId());
   ReadSettings();
@@ -60,8 +71,7 @@ TPlatform::TPlatform(TPlatformData* data) : mData(nullptr)
   if (IsEnabled(kVantora)) TFile::SetVantora(true);
   // The second scan adds the user and common folders; nothing of the first is removed.
   TFile::ScanForResources();
-  // The string tables load here once they exist: "strings.xml", then the user: and
-  // common: string*.xml files.
+  LoadStringTables();
 
   str product = mData->GetProductName();
   mData->Init();
@@ -72,18 +82,44 @@ TPlatform::TPlatform(TPlatformData* data) : mData(nullptr)
 
 TPlatform::~TPlatform()
 {
-  // The window manager goes first, while every service it may use still exists.
+  // The window manager goes first, while every service it may use still exists; the
+  // task list then takes the script layer with it.
+  delete mData->mWindowManager;
+  mData->mWindowManager = nullptr;
   mData->mTaskList.DestroyAll();
-  // Then the sound manager, the glyph rasteriser and the renderer. Streams going
-  // with the sound manager still find it through the facade.
+  // Streams going with the sound manager still find it through the facade.
   delete mData->mSoundManager;
   mData->mSoundManager = nullptr;
+  delete mData->mMiniVecDraw;
+  mData->mMiniVecDraw = nullptr;
+  TRenderer::ShutDown();
   mPlatform = nullptr;
-  // Then the game-state channel, the string table and the asset registry.
+  delete TGameStateData::mGameState;
+  delete mData->mStringTable;
+  mData->mStringTable = nullptr;
+  delete mData->mAssetManager;
+  mData->mAssetManager = nullptr;
   delete mData;
   mData = nullptr;
   TConfig::Clear();
   TFile::ShutDownFileSystem();
+}
+
+void TPlatform::LoadStringTables()
+{
+  if (mData->mStringTable->LoadStringTable("strings.xml")) mData->mWindowManager->EnableStringTable(true);
+  // User and common string*.xml files directly in the folder, in name order, replace
+  // the texts of labels they repeat.
+  for (const char* prefix : {"user:", "common:"})
+  {
+    str name;
+    while (TFile::GetNextFile(prefix, &name, false))
+    {
+      str file = name.substr(str(prefix).length());
+      if (file.find("string") == 0 && file.find(".xml") >= 0 && file.find('/') < 0)
+        mData->mStringTable->MergeStringTable(name);
+    }
+  }
 }
 
 void TPlatform::ReadSettings()
@@ -181,9 +217,18 @@ int TPlatform::GetCursorMode() const
 
 void TPlatform::SetDisplay(unsigned width, unsigned height, bool fullscreen)
 {
-  // The first call also makes the screen window (width x height) the window manager's
-  // screen; afterwards the renderer's clipping rectangle becomes (0, 0, width, height).
+  // The screen window is made once, at the first size; it stays the bottom modal.
+  TWindowManager* wm = mData->mWindowManager;
+  if (wm && !wm->GetScreen())
+  {
+    TScreen* screen = new TScreen;
+    wm->SetScreen(screen);
+    screen->SetWindowSize(width, height);
+  }
   mData->SetDisplay(width, height, fullscreen);
+  TRenderer* renderer = TRenderer::GetInstance();
+  renderer->PopClippingRectangle();
+  renderer->PushClippingRectangle(TURect(0, 0, width, height));
 }
 
 TWindowManager* TPlatform::GetWindowManager()

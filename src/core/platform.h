@@ -101,6 +101,7 @@ private:
   TPlatform& operator=(const TPlatform&) = delete;
 
   void ReadSettings();
+  void LoadStringTables();
 
   TPlatformData* mData;
 

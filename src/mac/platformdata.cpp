@@ -4,14 +4,17 @@
 #include <ctime>
 #include <string>
 
+#include "core/assetmanager.h"
 #include "core/file.h"
 #include "core/fontdata.h"
 #include "core/hbminivecdraw.h"
 #include "core/platform.h"
 #include "core/renderer.h"
+#include "core/stringtable.h"
 #include "core/texture.h"
 #include "core/texturedata.h"
 #include "core/vertexset.h"
+#include "core/windowmanager.h"
 #include "gl/gldisplayhandler.h"
 #include "mac/debug.h"
 #include "mac/systemcursor.h"
@@ -82,8 +85,9 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
   // The first scan sees the mask list, the archives and the assets folder only: the
   // folders below are still unknown.
   TFile::ScanForResources();
-  // The window manager, the asset registry and the string table are made here once
-  // their subsystems exist.
+  mWindowManager = new TWindowManager;
+  mAssetManager = new TAssetManager;
+  mStringTable = new TStringTable;
 
   std::string app = GetProductName().c_str();
   mUserFolder = mSystem->Folders().UserFolder(app).c_str();
@@ -107,6 +111,8 @@ TPlatformData::~TPlatformData()
     if (!error.empty()) WriteDbg("Drawing context error: %s", error.c_str());
     mContext.reset();
   }
+  delete mWindowManager;
+  mWindowManager = nullptr;
   delete mSoundManager;
   mSoundManager = nullptr;
   mTaskList.DestroyAll();

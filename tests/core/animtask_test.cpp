@@ -192,6 +192,8 @@ TEST_F(AnimTaskTest, FinishedAnimationIsDeletedByThePlatformList)
   TOnce* t = new TOnce;
   t->mOnFire = [] { return false; };
   t->SetDelay(20);
+  // The script layer's task is on the list from the start.
+  unsigned before = mPlatform->GetTaskList()->Count();
   mPlatform->AdoptTask(t);
   mPlatform->GetTaskList()->DoAll(TTask::kEventLoopPass);
   EXPECT_EQ(deleted, 0);
@@ -200,5 +202,5 @@ TEST_F(AnimTaskTest, FinishedAnimationIsDeletedByThePlatformList)
   EXPECT_EQ(deleted, 0);
   mPlatform->GetTaskList()->DoAll(TTask::kEventLoopPass);
   EXPECT_EQ(deleted, 1);
-  EXPECT_EQ(mPlatform->GetTaskList()->Count(), 0u);
+  EXPECT_EQ(mPlatform->GetTaskList()->Count(), before);
 }

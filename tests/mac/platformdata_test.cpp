@@ -72,10 +72,11 @@ TEST(TPlatformData, LaterSubsystemsStartEmpty)
   testing::internal::GetCapturedStderr();
   EXPECT_NE(data->mFontData, nullptr);  // the font cache comes with the platform data
   EXPECT_EQ(data->mMiniVecDraw, nullptr);
-  EXPECT_EQ(data->mWindowManager, nullptr);
-  EXPECT_EQ(data->mAssetManager, nullptr);
+  // The window manager, the asset registry and the string table come with it too.
+  EXPECT_NE(data->mWindowManager, nullptr);
+  EXPECT_NE(data->mAssetManager, nullptr);
   EXPECT_EQ(data->mSoundManager, nullptr);
-  EXPECT_EQ(data->mStringTable, nullptr);
+  EXPECT_NE(data->mStringTable, nullptr);
   EXPECT_EQ(data->mCursorMode, 0);
   EXPECT_TRUE(data->IsForeground());
 }

@@ -126,14 +126,16 @@ struct TSoundRun
     testing::internal::CaptureStderr();
     platform = new TPlatform(data);
     testing::internal::GetCapturedStderr();
-    registry.reset(new TAssetManager);
+    // The platform data makes the registry; a run without one gets its own.
+    if (!TAssetManager::GetInstance()) ownRegistry.reset(new TAssetManager);
+    registry = TAssetManager::GetInstance();
     platform->InitSound();
     manager = platform->GetSoundManager();
   }
   ~TSoundRun()
   {
     delete platform;
-    registry.reset();
+    ownRegistry.reset();
     TFile::ShutDownFileSystem();
   }
 
@@ -156,7 +158,8 @@ struct TSoundRun
   TPlatformData* data;
   TPlatform* platform;
   TSoundManager* manager;
-  std::unique_ptr<TAssetManager> registry;
+  TAssetManager* registry = nullptr;
+  std::unique_ptr<TAssetManager> ownRegistry;
   std::list<std::vector<uint8_t>> files;
 };
 
