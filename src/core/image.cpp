@@ -15,7 +15,7 @@ void InvalidateScreen()
 
 }  // namespace
 
-TImage* TImageDynamicCreate()
+TWindow* TImageDynamicCreate()
 {
   return new TImage(true);
 }

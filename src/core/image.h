@@ -5,11 +5,10 @@
 
 #include "core/window.h"
 
-class TImage;
 class TTexture;
 
 // The factory of images; its address is TImage::ClassId().
-TImage* TImageDynamicCreate();
+TWindow* TImageDynamicCreate();
 
 // The window that shows one texture, sized to the texture times a scale. It keeps the
 // opaque bit so that the window manager can skip what a full-screen picture covers.

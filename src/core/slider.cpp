@@ -30,7 +30,7 @@ bool Contains(const TRect& r, const TPoint& p)
 
 }  // namespace
 
-TSlider* TSliderDynamicCreate()
+TWindow* TSliderDynamicCreate()
 {
   return new TSlider;
 }

@@ -7,12 +7,11 @@
 #include "core/window.h"
 
 class TImage;
-class TSlider;
 class TTexture;
 struct TTransformedLitVert;
 
 // The factory of sliders; its address is TSlider::ClassId().
-TSlider* TSliderDynamicCreate();
+TWindow* TSliderDynamicCreate();
 
 // Writes the six vertices (two triangles) of a textured rectangle and returns the position
 // after the last. With transpose the rectangle's height runs along x.

@@ -38,7 +38,7 @@ bool Contains(const str& set, char c)
 
 }  // namespace
 
-TTextEdit* TTextEditDynamicCreate()
+TWindow* TTextEditDynamicCreate()
 {
   return new TTextEdit;
 }

@@ -9,10 +9,9 @@
 #include "core/text.h"
 #include "core/windowspider.h"
 
-class TTextEdit;
 
 // The factory of text edits; its address is TTextEdit::ClassId().
-TTextEdit* TTextEditDynamicCreate();
+TWindow* TTextEditDynamicCreate();
 
 // The one-line text entry field: its own text and cursor, stars for a password, a
 // blinking caret while it has the focus, filtering and a length limit, and Tab moving

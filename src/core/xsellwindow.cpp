@@ -34,7 +34,7 @@ bool StartsWithNoCase(const str& text, const char* prefix)
 
 }  // namespace
 
-TXSellWindow* TXSellWindowDynamicCreate()
+TWindow* TXSellWindowDynamicCreate()
 {
   return new TXSellWindow;
 }

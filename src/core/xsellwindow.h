@@ -4,10 +4,9 @@
 #include "core/str.h"
 #include "core/window.h"
 
-class TXSellWindow;
 
 // The factory of cross-sell windows; its address is TXSellWindow::ClassId().
-TXSellWindow* TXSellWindowDynamicCreate();
+TWindow* TXSellWindowDynamicCreate();
 
 // The more-games page: the children that its dialog script made get their texts and web
 // addresses from "xsell/xsell.xml" when the script calls SetupXSell; LaunchGameLink opens

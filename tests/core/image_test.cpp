@@ -121,3 +121,17 @@ TEST_F(TImageTest, ImageWithoutTextureDrawsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TImage, CreatedByTypeName)
+{
+  TWindow* w = TWindow::CreateFromId(TImage::ClassId());
+  ASSERT_NE(w, nullptr);
+  EXPECT_NE(w->GetCast<TImage>(), nullptr);
+  EXPECT_STREQ(w->GetTypeName(), "TImage");
+  EXPECT_NE(w->GetFlags() & TWindow::kOpaque, 0u);
+  delete w;
+}
+
+}  // namespace

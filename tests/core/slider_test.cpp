@@ -209,3 +209,18 @@ TEST_F(TSliderTest, RailDrawsCapsAndAStretchedMiddle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TSlider, CreatedByTypeName)
+{
+  TWindow* w = TWindow::CreateFromId(TSlider::ClassId());
+  ASSERT_NE(w, nullptr);
+  EXPECT_NE(w->GetCast<TSlider>(), nullptr);
+  EXPECT_EQ(w->GetCast<TImage>(), nullptr);
+  EXPECT_STREQ(w->GetTypeName(), "TSlider");
+  // The thumb that was never adopted goes with the slider.
+  delete w;
+}
+
+}  // namespace
