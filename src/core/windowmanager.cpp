@@ -85,7 +85,9 @@ void TWindowManager::AttachWindowScript(TWindowScript* script)
   lua_pushstring(L, "SetTopModalOnly");
   lua_pushdirectclosure(L, this, &TWindowManager::SetTopModalOnly, 0);
   lua_settable(L, LUA_GLOBALSINDEX);
-  if (TPlatform* platform = TPlatform::GetInstance()) platform->AdoptTask(script);
+  // Attached again, it must not join the list twice.
+  TPlatform* platform = TPlatform::GetInstance();
+  if (platform && !platform->GetTaskList()->Contains(script)) platform->AdoptTask(script);
 }
 
 void TWindowManager::AddWindowType(str name, TClassId classId)

@@ -9,6 +9,7 @@
 #include "core/luabinding.h"
 #include "core/modalwindow.h"
 #include "core/script.h"
+#include "core/windowscript.h"
 #include "lua.h"
 #include "windowfixture.h"
 
@@ -87,6 +88,9 @@ TEST(TMessage, DispatchedInOrderAndDeletedWhenHandled)
 TEST(TMessage, NobodyTakesItSoItIsDeleted)
 {
   TWindowRun run;
+  // Without a script layer, which would take them.
+  TWindowScript* script = run.wm->GetScript();
+  run.wm->AttachWindowScript(nullptr);
   gDeleted = 0;
   TProbe* probe = new TProbe(nullptr, "p");
   run.screen->AdoptChild(probe, false);
@@ -96,6 +100,19 @@ TEST(TMessage, NobodyTakesItSoItIsDeleted)
   run.wm->PostWindowMessage(targeted);
   run.wm->DispatchMessages();
   EXPECT_EQ(gDeleted, 2);
+  if (script)
+  {
+    // The script layer owns what reaches it: the collector deletes it once the script
+    // drops it.
+    run.wm->AttachWindowScript(script);
+    run.wm->PostWindowMessage(new TCounted(TMessage::kGeneric, "queued"));
+    run.wm->DispatchMessages();
+    EXPECT_EQ(gDeleted, 2);
+    script->DoLuaString("gMessageQueue = {}");
+    lua_setgcthreshold(script->GetState(), 0);
+    EXPECT_EQ(gDeleted, 3);
+    gDeleted = 2;
+  }
 
   // Without any window at all.
   TWindowRun bare(false);
