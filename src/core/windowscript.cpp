@@ -14,8 +14,10 @@
 #include "core/renderer.h"
 #include "core/screen.h"
 #include "core/screeninit.h"
+#include "core/slider.h"
 #include "core/stringtable.h"
 #include "core/text.h"
+#include "core/textedit.h"
 #include "core/texture.h"
 #include "core/windowmanager.h"
 #include "core/windowstyle.h"
@@ -35,9 +37,11 @@ struct TBuiltinType
 };
 
 const TBuiltinType kBuiltinTypes[] = {
+  {"Slider", &TSlider::ClassId},
   {"Bitmap", &TImage::ClassId},
   {"Button", &TButton::ClassId},
   {"Text", &TText::ClassId},
+  {"TextEdit", &TTextEdit::ClassId},
   {"Window", &TWindow::ClassId},
 };
 

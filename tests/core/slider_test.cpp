@@ -170,6 +170,22 @@ TEST_F(TSliderTest, NoOtherWindowSeesTheMouseDuringADrag)
   for (const THeard& h : recorder->heard) EXPECT_EQ(h.name, "volume");
 }
 
+TEST_F(TSliderTest, ScriptsCreateSlidersAndBitmapsByTypeName)
+{
+  manager->DoLuaString(recorder,
+                       "Slider{ name = 'music', x = 10, y = 10, w = 200, h = 20, sliderimage = 'sl/thumb.png' }() "
+                       "Bitmap{ name = 'cap', x = 10, y = 50, image = 'sl/top.png', scale = 2 }()");
+  TWindow* music = recorder->GetChildWindow("music", 1);
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(music->GetCast<TSlider>(), nullptr);
+  EXPECT_EQ(music->GetWindowWidth(), 200u);
+  TWindow* cap = recorder->GetChildWindow("cap", 1);
+  ASSERT_NE(cap, nullptr);
+  ASSERT_NE(cap->GetCast<TImage>(), nullptr);
+  EXPECT_EQ(cap->GetWindowWidth(), 24u);
+  EXPECT_EQ(cap->GetWindowHeight(), 20u);
+}
+
 TEST_F(TSliderTest, QuadsTransposeForHorizontalRails)
 {
   TTransformedLitVert v[6];

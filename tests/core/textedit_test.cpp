@@ -272,6 +272,18 @@ TEST_F(TTextEditTest, TabWalksTheRingOfTheModal)
   EXPECT_EQ(manager->GetFocusWindow(), first);
 }
 
+TEST_F(TTextEditTest, ScriptsCreateEditsByTypeName)
+{
+  manager->DoLuaString(recorder, "TextEdit{ name = 'who', x = 10, y = 10, w = 200, h = 30, label = 'Ann', length = 5 }()");
+  TWindow* who = recorder->GetChildWindow("who", 1);
+  ASSERT_NE(who, nullptr);
+  TTextEdit* edit = who->GetCast<TTextEdit>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetText(), "Ann");
+  EXPECT_EQ(edit->GetMaxLength(), 5);
+  EXPECT_TRUE(edit->GetFocusRing());
+}
+
 TEST_F(TTextEditTest, CreatedByTypeName)
 {
   TWindow* w = TWindow::CreateFromId(TTextEdit::ClassId());

@@ -78,11 +78,17 @@ protected:
     recorder->SetName("recorder");
     modal->AdoptChild(recorder, true);
     recorder->SetWindowSize(glrun::kWidth, glrun::kHeight);
+    // Pops of earlier tests would keep the stack from drawing until the next redraw.
+    bool suspended = manager->IsDrawingSuspended();
+    manager->SetDrawingSuspended(true);
+    manager->DrawStack();
+    manager->SetDrawingSuspended(suspended);
   }
 
   void TearDown() override
   {
-    while (manager->GetTopModalWindow()) manager->_PopModal();
+    // The platform's own modals (its screen) stay for the next test.
+    manager->PopModal(modal->GetIdText());
     manager->ClearDestroyedWindows();
     manager->DispatchMessages();
     if (ownManager)

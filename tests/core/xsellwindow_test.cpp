@@ -179,6 +179,22 @@ TEST_F(TXSellTest, ScriptsReachTheNewestWindow)
   EXPECT_EQ(xsell->opened.size(), 1u);
 }
 
+TEST_F(TXSellTest, ScriptsCreateThePageByTypeName)
+{
+  SetData(kThreeGames);
+  manager->DoLuaString(recorder,
+                       "XSellWindow{ name = 'more', x = 0, y = 0, w = 400, h = 300, "
+                       "Text{ name = 'descrip1', x = 10, y = 10, w = 300, h = 30 } }() "
+                       "SetupXSell()");
+  TWindow* more = recorder->GetChildWindow("more", 1);
+  ASSERT_NE(more, nullptr);
+  ASSERT_NE(more->GetCast<TXSellWindow>(), nullptr);
+  TWindow* text = more->GetChildWindow("descrip1", 1);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetCast<TText>()->GetText(),
+            "First game. <u><font color=\"003cff\"><a id='xsellbutton1'>Play it</a></font></u>");
+}
+
 TEST_F(TXSellTest, CreatedByTypeName)
 {
   TWindow* w = TWindow::CreateFromId(TXSellWindow::ClassId());
