@@ -284,6 +284,42 @@ TEST_F(TTextEditTest, ScriptsCreateEditsByTypeName)
   EXPECT_TRUE(edit->GetFocusRing());
 }
 
+// Pixels that are not the black background inside a rectangle of the frame.
+int Lit(const std::vector<TColor32>& frame, int left, int top, int right, int bottom)
+{
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+    {
+      TColor32 c = frame[size_t(y) * glrun::kWidth + x];
+      n += c.Red() + c.Green() + c.Blue() > 60;
+    }
+  return n;
+}
+
+TEST_F(TTextEditTest, DrawsTypedMarkupAndTheCaret)
+{
+  TProbeEdit* edit = Edit("length = 20");
+  std::vector<TColor32> frame = DrawFrame();
+  EXPECT_EQ(Lit(frame, 100, 100, 400, 130), 0);
+
+  // Only the caret.
+  manager->SetFocusWindow(edit);
+  ShowCaret(edit);
+  frame = DrawFrame();
+  int caret = Lit(frame, 100, 100, 400, 130);
+  EXPECT_GT(caret, 0);
+  EXPECT_EQ(Lit(frame, 120, 100, 400, 130), 0);
+
+  // A typed tag is drawn as its characters, not taken as bold on.
+  Type("<b>");
+  manager->SetFocusWindow(nullptr);
+  edit->UpdateText();
+  frame = DrawFrame();
+  EXPECT_GT(Lit(frame, 100, 100, 400, 130), 3 * caret);
+  EXPECT_EQ(Lit(frame, 0, 0, 800, 99), 0);
+}
+
 TEST_F(TTextEditTest, CreatedByTypeName)
 {
   TWindow* w = TWindow::CreateFromId(TTextEdit::ClassId());
