@@ -1,0 +1,148 @@
+#include "core/assetmap.h"
+
+#include "core/animatedtexture.h"
+#include "core/assetmanager.h"
+#include "core/file.h"
+#include "core/model.h"
+#include "core/scriptcode.h"
+#include "core/texture.h"
+#include "core/texturedata.h"
+#include "mac/debug.h"
+#include "mac/sound.h"
+
+namespace {
+
+const char* const kExtensions[] = {".xml", ".anm", ".jpg", ".png", ".ogg", ".mesh", ".lua"};
+
+str Slashed(str name)
+{
+  name.replace("\\", "/", kStrReplaceAll);
+  return name;
+}
+
+void Register(const str& handle, const boost::shared_ptr<TAsset>& asset)
+{
+  TAssetManager* registry = TAssetManager::GetInstance();
+  if (registry && asset) registry->AddAsset(handle, asset);
+}
+
+}  // namespace
+
+TAssetMap::TAssetMap() : mAutoLoad(false) {}
+
+TAssetMap::~TAssetMap()
+{
+  Release();
+}
+
+void TAssetMap::Release()
+{
+  // Assets dying here may reach back into the map; empty it first.
+  std::map<str, boost::shared_ptr<TAsset>> held;
+  held.swap(mAssets);
+  held.clear();
+}
+
+void TAssetMap::AddAsset(str name, boost::shared_ptr<TAsset> asset)
+{
+  str key = Slashed(name);
+  if (asset)
+  {
+    mAssets[key] = asset;
+    return;
+  }
+
+  str file = key;
+  str query;
+  int q = file.find('?');
+  if (q >= 0)
+  {
+    query = file.substr(unsigned(q));
+    file = file.substr(0, q);
+  }
+  if (!TFile::Exists(file))
+  {
+    bool found = false;
+    for (const char* ext : kExtensions)
+    {
+      if (!TFile::Exists(file + ext)) continue;
+      file += ext;
+      found = true;
+      break;
+    }
+    if (!found)
+    {
+      WriteDbg("TAssetMap::AddAsset: Failed to find asset %s with any standard extension "
+               "(jpg/png/anm/xml/ogg/mesh)",
+               key.c_str());
+      return;
+    }
+  }
+  int dot = file.find('.', kStrReverse);
+  str ext = dot >= 0 ? file.substr(unsigned(dot + 1)) : str();
+  file += query;
+
+  boost::shared_ptr<TAsset> loaded;
+  if (ext == "jpg" || ext == "png")
+  {
+    loaded = TTexture::Get(file, 0);
+    Register(TTextureData::TextureHandle(key, false, false, false), loaded);
+  }
+  else if (ext == "xml" || ext == "anm")
+  {
+    loaded = TAnimatedTexture::Get(file, "", "");
+    Register(TAnimatedTexture::GetHandle(key, "", ""), loaded);
+  }
+  else if (ext == "ogg")
+  {
+    loaded = TSound::Get(file, true, -1);
+  }
+  else if (ext == "lua")
+  {
+    loaded = TScriptCode::Get(file, "", nullptr);
+    Register(key, loaded);
+  }
+  else if (ext == "mesh")
+  {
+    loaded = TModel::Get(file);
+    Register(key, loaded);
+  }
+  if (!loaded)
+  {
+    WriteDbg("TAssetMap::AddAsset: Error loading %s", file.c_str());
+    return;
+  }
+  mAssets[key] = loaded;
+}
+
+boost::shared_ptr<TAsset>& TAssetMap::Find(const str& key, bool* loaded)
+{
+  *loaded = false;
+  boost::shared_ptr<TAsset>& entry = mAssets[key];
+  if (entry || !mAutoLoad) return entry;
+  AddAsset(key, boost::shared_ptr<TAsset>());
+  *loaded = true;
+  // The map may have changed under the reference taken before.
+  return mAssets[key];
+}
+
+boost::shared_ptr<TTexture> TAssetMap::GetTexture(str name)
+{
+  str key = Slashed(name);
+  bool loaded = false;
+  boost::shared_ptr<TAsset>& entry = Find(key, &loaded);
+  if (entry) return entry->GetCast<TTexture>();
+  WriteDbg("Texture asset not found: %s (auto load set to %s)", key.c_str(),
+           mAutoLoad ? "true" : "false");
+  return boost::shared_ptr<TTexture>();
+}
+
+boost::shared_ptr<TSound> TAssetMap::GetSound(str name)
+{
+  str key = Slashed(name);
+  bool loaded = false;
+  boost::shared_ptr<TAsset>& entry = Find(key, &loaded);
+  if (entry) return entry->GetCast<TSound>();
+  WriteDbg("Sound asset not found: %s", key.c_str());
+  return boost::shared_ptr<TSound>();
+}
