@@ -127,7 +127,11 @@ void TPlatformData::SetWindowTitle(const char* title)
   if (mContext) mContext->SetTitle(Latin1ToUtf8(title));
 }
 
-void TPlatformData::CreateApplicationWindow() {}
+void TPlatformData::CreateApplicationWindow()
+{
+  // The window itself is made by the first SetDisplay; the request is answered idle.
+  QueueEvent(TEvent{TEvent::kEvIdle, 0, 0, 0, 0});
+}
 
 bool TPlatformData::IsForeground()
 {
@@ -259,36 +263,6 @@ void TPlatformData::EndDraw(bool swap)
   }
 }
 
-bool TPlatformData::GetEvent(TEvent* event)
-{
-  if (!event) return false;
-  if (mQuitPending)
-  {
-    mQuitPending = false;
-    *event = TEvent{TEvent::kEvQuit, 0, 0, 0, 0};
-    return true;
-  }
-  if (!mEventQueue.empty())
-  {
-    *event = mEventQueue.back();
-    mEventQueue.pop_back();
-    return true;
-  }
-  *event = TEvent{TEvent::kEvIdle, 0, 0, 0, 0};
-  ServiceSound();
-  return true;
-}
-
-void TPlatformData::ServiceSound()
-{
-  if (mSoundManager) mSoundManager->HandleNotifications();
-}
-
-void TPlatformData::QueueEvent(const TEvent& event)
-{
-  mEventQueue.push_back(event);
-}
-
 unsigned TPlatformData::Timer()
 {
   uint64_t now = mSystem->Time().Milliseconds();
@@ -296,8 +270,6 @@ unsigned TPlatformData::Timer()
   uint64_t elapsed = now - mStartTime;
   return elapsed > 0xFFFFFFFFu ? 0xFFFFFFFFu : unsigned(elapsed);
 }
-
-void TPlatformData::OpenBrowser(const char*) {}
 
 void TPlatformData::Exit(int)
 {

@@ -22,9 +22,14 @@ class TTexture;
 class TWindowManager;
 
 namespace sys {
+class TEventSource;
 class TGLContext;
 class TSystem;
+struct TInputEvent;
 }
+
+// Set by the movie window while a movie plays: Alt+Return leaves the display alone.
+extern bool gbFlashPlaying;
 
 // The platform half of the facade: made by the program entry before TPlatform,
 // which owns it. Reaches the OS only through the services of its sys::TSystem.
@@ -45,9 +50,21 @@ public:
   void SetDisplay(unsigned width, unsigned height, bool fullscreen);
   bool BeginDraw(bool copyFront);
   void EndDraw(bool swap);
-  // Queued events first (the last queued comes out first), else an idle event.
+  // The event pump: the one quit event after Exit, a pending close request, the last
+  // queued event, else a 1 ms poll of the system (an idle event when it times out, after
+  // the background sleep and a pass of the platform task list); sound notifications
+  // are serviced after every poll.
   bool GetEvent(TEvent* event);
   void QueueEvent(const TEvent& event);
+  // Translates one system event and queues what it stands for (none, one or two events).
+  void QueueEvent(const sys::TInputEvent& event);
+  // Which handler makes the events of typed text: both false is the raw keyboard path.
+  void SetTextInputMode(bool corvellUnicode, bool hbUnicode);
+  // The quit request of the system: offered to the game as a close request.
+  void RequestClose() { mCloseRequested = true; }
+  bool IsExitRequested() const { return mQuitPending; }
+  // The milliseconds slept before the last idle event.
+  unsigned GetSleepTime() const { return mSleepTime; }
   // Restarts, chains and completes the sounds that ended; after every poll of the
   // event pump, on the main thread.
   void ServiceSound();
@@ -115,6 +132,17 @@ private:
   std::vector<TEvent> mEventQueue;
   boost::shared_ptr<TTexture> mCursorImage;
   TPoint mCursorHotSpot;
+
+  // Event pump and input state.
+  void ShowSystemCursor(bool show);
+  bool IsSystemCursorShown();
+  sys::TEventSource& Events();
+  bool mCloseRequested = false;
+  bool mQuitSent = false;
+  bool mAppHidden = false;
+  bool mCorvellUnicode = false;
+  bool mHBUnicode = false;
+  unsigned mSleepTime = 0;
 
   static TPlatformData* mInstance;
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include "sys/framecapture.h"
+
 namespace sys {
 
 namespace {
@@ -159,6 +161,7 @@ bool TGLContext::MakeCurrent()
 
 void TGLContext::Swap()
 {
+  CapturePendingFrame(mWidth, mHeight);
   SDL_GL_SwapWindow(mImpl->window);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sys/audiodevice.h"
+#include "sys/eventsource.h"
 #include "sys/folders.h"
 #include "sys/productinfo.h"
 #include "sys/timesource.h"
@@ -17,14 +18,15 @@ namespace sys {
 class TSystem
 {
 public:
-  // A null audio device means the recording one.
+  // A null audio device means the recording one, null events the queued source.
   TSystem(std::unique_ptr<TTimeSource> time, std::unique_ptr<TFolders> folders,
-          TProductInfo product, std::unique_ptr<TAudioDevice> audio = nullptr);
+          TProductInfo product, std::unique_ptr<TAudioDevice> audio = nullptr,
+          std::unique_ptr<TEventSource> events = nullptr);
 
   // The real clock, the XDG folders, the installed program's identity and the sound card.
   static std::unique_ptr<TSystem> CreateDesktop(int argc, char** argv, const std::string& version);
   // A fake clock standing at 0, no folders, a product that stays in the working folder,
-  // and a sound output that records what it is told.
+  // a sound output that records what it is told and an event queue fed by the caller.
   static std::unique_ptr<TSystem> CreateHeadless(const std::string& name = "quillon",
                                                  const std::string& version = "1.0");
 
@@ -32,12 +34,14 @@ public:
   TFolders& Folders() { return *mFolders; }
   const TProductInfo& Product() const { return mProduct; }
   TAudioDevice& Audio() { return *mAudio; }
+  TEventSource& Events() { return *mEvents; }
 
 private:
   std::unique_ptr<TTimeSource> mTime;
   std::unique_ptr<TFolders> mFolders;
   TProductInfo mProduct;
   std::unique_ptr<TAudioDevice> mAudio;
+  std::unique_ptr<TEventSource> mEvents;
 };
 
 }  // namespace sys
