@@ -313,21 +313,38 @@ bool TWindowScript::OnMessage(TMessage* m, TLuaFunction* command)
     command->Push();
     ++nargs;
   }
-  if (Resume(nargs) != 0) mWaitState = kResumeFailed;
+  ResumeWait(nargs);
   return true;
+}
+
+bool TWindowScript::ResumeWait(int nargs)
+{
+  // Until the script waits again, it is suspended (if at all) somewhere else.
+  mWaitState = kNotWaited;
+  if (Resume(nargs) == 0) return true;
+  mWaitState = kResumeFailed;
+  return false;
 }
 
 bool TWindowScript::InjectFunction()
 {
   lua_State* L = GetState();
-  lua_pushnil(L);
-  lua_insert(L, -2);
-  if (Resume(2) != 0)
+  // Only the message wait runs what it is handed; a script suspended elsewhere would
+  // drop it, so the caller runs it at once.
+  if (mWaitState != kWaitingForMessage)
   {
-    mWaitState = kResumeFailed;
+    lua_pop(L, 1);
     return false;
   }
-  return true;
+  lua_pushnil(L);
+  lua_insert(L, -2);
+  return ResumeWait(2);
+}
+
+bool TWindowScript::Animate()
+{
+  mWaitState = kNotWaited;
+  return TScript::Animate();
 }
 
 bool TWindowScript::EnableStringTable(bool enable)
@@ -345,7 +362,7 @@ void TWindowScript::CloseRequested()
   mMovie = nullptr;
   lua_State* L = GetState();
   int top = lua_gettop(L);
-  if (CoroutineActive()) Resume(0);
+  if (CoroutineActive()) ResumeWait(0);
   lua_settop(L, top);
 }
 

@@ -22,7 +22,8 @@ class TWindowStyle;
 class TWindowScript : public TScript
 {
 public:
-  // The waits of the script coroutine.
+  // Where the script coroutine is: suspended in its message wait, or not (running,
+  // ended, or suspended somewhere else), or dead after a failed resume.
   enum EWaitState
   {
     kResumeFailed = 0,
@@ -34,8 +35,11 @@ public:
   explicit TWindowScript(lua_State* L = nullptr);
   ~TWindowScript() override;
 
-  // Resumes the waiting script with (nil, the function on the top of the stack).
+  // Resumes the script waiting for a message with (nil, the function on the top of the
+  // stack); declines (and pops it) when the script is not in its message wait.
   bool InjectFunction() override;
+  // The task's step resumes the script wherever it is suspended.
+  bool Animate() override;
 
   // Defines the script constructor of the type and maps the name to the class id.
   void AddWindowType(str name, TClassId classId);
@@ -75,6 +79,8 @@ private:
   TWindowScript& operator=(const TWindowScript&) = delete;
 
   void BindGlobals();
+  // Resumes the script with the nargs values on the top; false when the resume failed.
+  bool ResumeWait(int nargs);
   // Appends the value on the top of the stack to the script table named queue.
   void AppendToQueue(const char* queue);
 
