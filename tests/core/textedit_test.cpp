@@ -320,6 +320,65 @@ TEST_F(TTextEditTest, DrawsTypedMarkupAndTheCaret)
   EXPECT_EQ(Lit(frame, 0, 0, 800, 99), 0);
 }
 
+// A small dialog built by a script: a title, a text edit, a slider and a button, drawn and
+// then driven by a click, typing and a drag.
+TEST_F(TTextEditTest, SmallScreenOfWidgets)
+{
+  static bool added = false;
+  if (!added)
+  {
+    added = true;
+    AddPng("screen/button.png", 60, 30, TColor32(255, 0, 0, 255));
+    AddPng("screen/pressed.png", 60, 30, TColor32(0, 0, 255, 255));
+    AddPng("screen/rail.png", 10, 10, TColor32(0, 255, 0, 255));
+    AddPng("screen/thumb.png", 20, 20, TColor32(255, 255, 255, 255));
+  }
+  manager->DoLuaString(recorder,
+                       "Text{ name = 'title', x = 20, y = 20, w = 300, h = 30, label = '#Options', "
+                       "font = { '__DEFAULT', 20, { 1, 1, 1, 1 } } }() "
+                       "TextEdit{ name = 'who', x = 20, y = 100, w = 300, h = 30, label = 'Vessa' }() "
+                       "Slider{ name = 'vol', x = 20, y = 200, w = 200, h = 20, railtop = 'screen/rail.png', "
+                       "railmid = 'screen/rail.png', railbot = 'screen/rail.png', sliderimage = 'screen/thumb.png' }() "
+                       "Button{ name = 'ok', x = 20, y = 300, graphics = { 'screen/button.png', 'screen/pressed.png' } }()");
+  TTextEdit* edit = recorder->GetChildWindow("who", 1)->GetCast<TTextEdit>();
+  ASSERT_NE(edit, nullptr);
+  std::vector<TColor32> frame = DrawFrame();
+  EXPECT_GT(Lit(frame, 20, 20, 320, 50), 0);
+  int name = Lit(frame, 20, 100, 320, 130);
+  EXPECT_GT(name, 0);
+  EXPECT_EQ(At(frame, 25, 205).value, TColor32(255, 255, 255, 255).value);
+  EXPECT_EQ(At(frame, 100, 205).value, TColor32(0, 255, 0, 255).value);
+  EXPECT_EQ(At(frame, 50, 310).value, TColor32(255, 0, 0, 255).value);
+  EXPECT_EQ(Lit(frame, 400, 0, 800, 600), 0);
+
+  // The button shows its pressed picture while held and reports the press.
+  Send(TEvent::kEvMouseDown, 50, 310);
+  frame = DrawFrame();
+  EXPECT_EQ(At(frame, 50, 310).value, TColor32(0, 0, 255, 255).value);
+  Send(TEvent::kEvMouseUp, 50, 310);
+  EXPECT_EQ(recorder->Count(TMessage::kButtonPress), 1);
+
+  // Typing into the edit after a click on it (the move takes the pointer off the button,
+  // which listens to the mouse while it shows its rollover).
+  Send(TEvent::kEvMouseMove, 30, 110);
+  Click(30, 110);
+  Type(" M");
+  EXPECT_STREQ(edit->GetText().c_str(), "Vessa M");
+  manager->SetFocusWindow(nullptr);
+  edit->UpdateText();
+  frame = DrawFrame();
+  EXPECT_GT(Lit(frame, 20, 100, 320, 130), name);
+
+  // Dragging the thumb to the far end.
+  Send(TEvent::kEvMouseDown, 25, 205);
+  Send(TEvent::kEvMouseMove, 400, 205);
+  Send(TEvent::kEvMouseUp, 400, 205);
+  frame = DrawFrame();
+  EXPECT_EQ(At(frame, 215, 205).value, TColor32(255, 255, 255, 255).value);
+  EXPECT_EQ(At(frame, 25, 205).value, TColor32(0, 255, 0, 255).value);
+  EXPECT_EQ(recorder->Count(TMessage::kSliderMouseUp), 1);
+}
+
 TEST_F(TTextEditTest, CreatedByTypeName)
 {
   TWindow* w = TWindow::CreateFromId(TTextEdit::ClassId());
