@@ -149,10 +149,13 @@ void THbMiniVecDraw::SetCalibration(float startX, float endX, float y)
 bool THbMiniVecDraw::Start(float x, float y, boost::shared_ptr<TTexture> target)
 {
   if (!target) TRenderer::GetInstance()->SetTexture(boost::shared_ptr<TTexture>());
-  mStartX = int(x);
-  mStartY = int(y);
-  mPhaseX = int(4 * x) % 4;
-  mPhaseY = int(4 * y) % 4;
+  // Quarter pixels rounded down on both sides of zero, so that a position and the same
+  // position moved by whole pixels (screen and texture) get the same phase.
+  int qx = int(std::floor(4 * x)), qy = int(std::floor(4 * y));
+  mStartX = qx >> 2;
+  mStartY = qy >> 2;
+  mPhaseX = qx & 3;
+  mPhaseY = qy & 3;
   if (target != mTarget)
   {
     Stop();
@@ -728,6 +731,21 @@ void THbMiniVecDraw::HLine(int x0, int x1, int row)
   line(p1, p1 + 1, x1 & 3);
 }
 
+namespace {
+
+// Calibration candidates: eight start-x, eight end-x and four y offsets in quarter
+// pixels; candidate i is drawn at pixel 4 * (i mod 128) of pixel row 1 + 4 * (i / 128).
+const int kCandidates = 256;
+
+void CandidateOffsets(int i, float* startX, float* endX, float* y)
+{
+  *startX = float((i / 8) % 8) * 0.25f - 1;
+  *endX = float(i % 8) * 0.25f - 1;
+  *y = float(i / 64) * 0.25f;
+}
+
+}  // namespace
+
 void THbMiniVecDraw::Calibrate()
 {
   mLineEnabled = true;
@@ -737,20 +755,22 @@ void THbMiniVecDraw::Calibrate()
 
   boost::shared_ptr<TTexture> texture = TTexture::Create(800, 512, true);
   int winner = -1, blank = 0;
+  // The first display set-up calibrates before it sets the clipping rectangle, and
+  // vertex batches are clipped by it.
+  renderer->PushClippingRectangle(TURect(0, 0, 800, 512));
   if (texture && renderer->BeginRenderTarget(texture, TRenderer::kRenderTargetOpaque))
   {
-    renderer->FillRect(TRect{0, 0, 800, 4}, TColor{0, 0, 0, 1}, boost::shared_ptr<TTexture>());
+    renderer->FillRect(TRect{0, 0, 800, 8}, TColor{0, 0, 0, 1}, boost::shared_ptr<TTexture>());
     bool in2d = renderer->Begin2d();
     SetColor(0, TColor{1, 1, 1, 1}, 1);
     mCurrentEntry = mColorEntries[0];
     Start(0, 0, boost::shared_ptr<TTexture>());
-    for (int i = 0; i < 128; ++i)
+    for (int i = 0; i < kCandidates; ++i)
     {
-      mOffsetStartX = float((i % 32) / 8) * 0.25f - 1;
-      mOffsetEndX = float(i % 8) * 0.25f - 1;
-      mOffsetY = float(i / 32) * 0.25f;
-      HLine(16 * i + 4, 16 * i + 7, 4);
-      HLine(16 * i + 8, 16 * i + 11, 8);
+      CandidateOffsets(i, &mOffsetStartX, &mOffsetEndX, &mOffsetY);
+      int x = 16 * (i % 128), row = 16 * (i / 128);
+      HLine(x + 4, x + 7, row + 4);
+      HLine(x + 8, x + 11, row + 8);
     }
     Stop();
     if (in2d) renderer->End2d();
@@ -761,35 +781,49 @@ void THbMiniVecDraw::Calibrate()
     if (texture->Lock(&pixels, &pitch) && pixels)
     {
       auto at = [&](int x, int y) { return pixels[size_t(y) * pitch + size_t(x)].value & 0xFFFFFF; };
-      uint32_t best = 0;
-      for (int i = 0; i < 128; ++i)
+      uint32_t score[kCandidates];
+      bool match[kCandidates];
+      for (int i = 0; i < kCandidates; ++i)
       {
-        int b = 4 * i;
-        uint32_t lit1 = at(b + 1, 1), lit2 = at(b + 2, 2);
-        uint32_t others[6] = {at(b, 1), at(b + 2, 1), at(b + 1, 0), at(b + 1, 2), at(b + 3, 2), at(b + 2, 3)};
+        int b = 4 * (i % 128), r = 4 * (i / 128);
+        uint32_t lit1 = at(b + 1, r + 1), lit2 = at(b + 2, r + 2);
+        uint32_t others[6] = {at(b, r + 1),     at(b + 2, r + 1), at(b + 1, r),
+                              at(b + 1, r + 2), at(b + 3, r + 2), at(b + 2, r + 3)};
         bool dark = true;
         for (uint32_t o : others) dark = dark && o == 0;
-        if (dark && lit1 == 0 && lit2 == 0)
-        {
-          ++blank;
-          continue;
-        }
-        if (!dark || lit1 == 0 || lit2 == 0) continue;
-        uint32_t score = lit1 + lit2;
-        if (winner < 0 || score > best || (score == best && !sIsRadeon))
-        {
-          winner = i;
-          best = score;
-        }
+        blank += dark && lit1 == 0 && lit2 == 0;
+        match[i] = dark && lit1 != 0 && lit2 != 0;
+        score[i] = lit1 + lit2;
       }
       texture->Unlock();
+      // Among the brightest matches, the one with the most matching neighbours: offsets
+      // on the edge of the matching region fall either way with rounding in the driver.
+      uint32_t best = 0;
+      for (int i = 0; i < kCandidates; ++i)
+        if (match[i] && score[i] > best) best = score[i];
+      int bestDepth = -1;
+      for (int i = 0; i < kCandidates; ++i)
+      {
+        if (!match[i] || score[i] != best) continue;
+        int sx = (i / 8) % 8, ex = i % 8, y = i / 64, depth = 0;
+        const int steps[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (auto& d : steps)
+        {
+          int nsx = sx + d[0], nex = ex + d[1], ny = y + d[2];
+          if (nsx < 0 || nsx > 7 || nex < 0 || nex > 7 || ny < 0 || ny > 3) continue;
+          depth += match[ny * 64 + nsx * 8 + nex];
+        }
+        if (depth > bestDepth || (depth == bestDepth && !sIsRadeon))
+        {
+          bestDepth = depth;
+          winner = i;
+        }
+      }
     }
   }
   if (winner >= 0)
   {
-    mOffsetStartX = float((winner % 32) / 8) * 0.25f - 1;
-    mOffsetEndX = float(winner % 8) * 0.25f - 1;
-    mOffsetY = float(winner / 32) * 0.25f;
+    CandidateOffsets(winner, &mOffsetStartX, &mOffsetEndX, &mOffsetY);
   }
   else
   {
@@ -797,14 +831,16 @@ void THbMiniVecDraw::Calibrate()
     mOffsetEndX = -0.75f;
     mOffsetY = 0.25f;
     WriteDbg("Glyph rasteriser calibration found no line offsets; using the defaults");
-    if (blank > 75 && mBatchCapacity != 64)
+    if (blank > kCandidates * 75 / 128 && mBatchCapacity != 64)
     {
       mLineEnabled = false;
       mBatchCapacity = 64;
+      renderer->PopClippingRectangle();
       Calibrate();
       return;
     }
   }
-  renderer->FillRect(TRect{0, 0, 800, 4}, TColor{0, 0, 0, 0}, boost::shared_ptr<TTexture>());
+  renderer->PopClippingRectangle();
+  renderer->FillRect(TRect{0, 0, 800, 8}, TColor{0, 0, 0, 0}, boost::shared_ptr<TTexture>());
   texture.reset();
 }

@@ -125,6 +125,15 @@ TEST_F(MiniVecDraw, SubPixelPhaseMovesCoverage)
   for (auto& s : viaStart)
     for (int px = int(s.x0); px < int(s.x1); ++px) cov[{px, int(s.y)}] += CoverageOf(s.color);
   EXPECT_EQ(cov, want);
+  // Just left of zero and just left of 50 give the same spans 50 pixels apart.
+  std::vector<THbMiniVecDraw::TSpan> left = Spans(square, 0, 0, -0.0625f, 0);
+  std::vector<THbMiniVecDraw::TSpan> right = Spans(square, 0, 0, 49.9375f, 0);
+  ASSERT_EQ(left.size(), right.size());
+  for (size_t i = 0; i < left.size(); ++i)
+  {
+    EXPECT_EQ(right[i].x0, left[i].x0 + 50);
+    EXPECT_EQ(right[i].color.value, left[i].color.value);
+  }
 }
 
 TEST_F(MiniVecDraw, CachedGlyphReplaysWithoutEdges)
