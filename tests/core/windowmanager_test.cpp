@@ -11,6 +11,8 @@
 #include "core/clock.h"
 #include "core/modalwindow.h"
 #include "core/tasklist.h"
+#include "core/windowscript.h"
+#include "lua.h"
 #include "windowfixture.h"
 
 namespace {
@@ -402,4 +404,83 @@ TEST(TWindowManager, RedrawsAtMostEvery12msAndSkipsCoveredLayers)
   run.time->Advance(50);
   run.Event(TEvent::kEvIdle);
   EXPECT_EQ(above->mDraws, 3);
+}
+
+namespace {
+
+class TCountingAction : public TButton::Action
+{
+public:
+  explicit TCountingAction(int* runs) : mRuns(runs) {}
+  bool DoAction(TButton*) override
+  {
+    ++*mRuns;
+    return false;
+  }
+  int* mRuns;
+};
+
+}  // namespace
+
+TEST(TModalWindow, EnterPressesTheDefaultButtonAndEscapeSkipsADisabledCancel)
+{
+  std::vector<std::string> log;
+  TWindowRun run;
+  TModalWithSink top(run, &log);
+  int runs = 0, cancels = 0;
+  TButton* ok = new TButton;
+  ok->SetName("ok");
+  ok->AddFlags(8);
+  ok->SetCommand(new TCountingAction(&runs));
+  TButton* cancel = new TButton;
+  cancel->SetName("cancel");
+  cancel->AddFlags(16);
+  cancel->SetCommand(new TCountingAction(&cancels));
+  top.modal->AdoptChild(ok, false);
+  top.modal->AdoptChild(cancel, false);
+  cancel->SetFlags(0);
+
+  run.Event(TEvent::kEvChar, 0, 0, TEvent::kEnter);
+  EXPECT_EQ(runs, 1);
+  run.Event(TEvent::kEvChar, 0, 0, TEvent::kEscape);
+  EXPECT_EQ(cancels, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"sink char:\r", "sink msg:2:", "sink msg:3:ok", "sink char:\x1b",
+                                           "sink msg:2:"}));
+}
+
+TEST(TWindow, ModalsHandTheirMessagesToTheDefaultFocusAsTheScriptPostedThem)
+{
+  TWindowRun run;
+  TWindowScript* script = run.wm->GetScript();
+  if (!script) GTEST_SKIP() << "needs the script layer";
+  lua_State* L = script->GetState();
+
+  class TKeeper : public TWindow
+  {
+  public:
+    bool OnMessage(TMessage* m) override
+    {
+      mSeen = m;
+      return true;
+    }
+    TMessage* mSeen = nullptr;
+  };
+  TModalWindow* modal = new TModalWindow;
+  run.wm->PushModal(modal);
+  TKeeper* keeper = new TKeeper;
+  modal->AdoptChild(keeper, false);
+  modal->SetDefaultFocus(keeper);
+
+  lua_pushstring(L, "m");
+  TMessage::PushBox(L, new TMessage(TMessage::kUserMessageBase, "posted"));
+  lua_settable(L, LUA_GLOBALSINDEX);
+  lua_getglobal(L, "m");
+  TMessage* own = TMessage::FromLua(L, -1);
+  TLuaMessageWrapper* wrapper = new TLuaMessageWrapper(L, -1);
+  lua_pop(L, 1);
+  // Sent up from a window inside the modal, the message meets the modal layer.
+  TWindow* inner = new TWindow;
+  modal->AdoptChild(inner, false);
+  inner->SendWindowMessage(wrapper);
+  EXPECT_EQ(keeper->mSeen, own);
 }
