@@ -379,6 +379,26 @@ TEST_F(TTextEditTest, SmallScreenOfWidgets)
   EXPECT_EQ(recorder->Count(TMessage::kSliderMouseUp), 1);
 }
 
+TEST_F(TTextEditTest, LetterHotkeysWaitWhileAnEditHasTheFocus)
+{
+  manager->DoLuaString(recorder, "Button{ name = 'save', x = 500, y = 500, w = 40, h = 20 }()");
+  modal->AddHotkey("S", "save");
+  modal->AddHotkey("ctrl-S", "save");
+  TProbeEdit* edit = Edit();
+  manager->SetFocusWindow(edit);
+  Key('S');
+  Send(TEvent::kEvChar, 0, 0, 's');
+  EXPECT_EQ(edit->GetText(), "s");
+  EXPECT_EQ(recorder->Count(TMessage::kButtonPress), 0);
+  // A command key goes on to the modal.
+  Key('S', TEvent::kControl);
+  EXPECT_EQ(recorder->Count(TMessage::kButtonPress), 1);
+  // Without an edit in focus the letter is a hotkey.
+  manager->SetFocusWindow(modal);
+  Key('S');
+  EXPECT_EQ(recorder->Count(TMessage::kButtonPress), 2);
+}
+
 TEST_F(TTextEditTest, CreatedByTypeName)
 {
   TWindow* w = TWindow::CreateFromId(TTextEdit::ClassId());
