@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # window, GL context, events, audio; off-screen X for window tests
   libsdl2-dev libgl-dev libglu1-mesa-dev libegl-mesa0 xvfb xauth
+  # the desktop opener that web links are handed to
+  xdg-utils
   # media and data
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev
   libboost-dev libcurl4-openssl-dev libtinyxml-dev

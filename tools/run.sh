@@ -10,4 +10,4 @@ cmake --build build -j "$(nproc)"
 if [ -x build/game/gastrova ]; then
   exec build/game/gastrova "$@"
 fi
-exec build/src/quillon_demo "$@"
+exec build/src/quillon "$@"

@@ -77,6 +77,11 @@ bool FindCheatCode(int argc, char** argv, str* code)
   return found;
 }
 
+int HollenbyExec(int argc, char** argv, TMainFunction main, bool unused)
+{
+  return HollenbyExec(argc, argv, main, unused, nullptr);
+}
+
 int HollenbyExec(int argc, char** argv, TMainFunction main, bool unused,
                  std::unique_ptr<sys::TSystem> system)
 {

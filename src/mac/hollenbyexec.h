@@ -17,9 +17,10 @@ typedef void (*TMainFunction)(TPlatform* platform, const char* commandLine);
 // The platform entry: brings the framework up, runs the main function from the
 // application loop's start timer and tears everything down after it returns.
 // 0 when the run ended normally, 1 after an unhandled exception. The bool has no
-// effect. A null system means the desktop services.
+// effect. The first form runs on the desktop services, the second on the given ones.
+int HollenbyExec(int argc, char** argv, TMainFunction main, bool unused);
 int HollenbyExec(int argc, char** argv, TMainFunction main, bool unused,
-                 std::unique_ptr<sys::TSystem> system = nullptr);
+                 std::unique_ptr<sys::TSystem> system);
 
 // Every argument after the program name, each followed by one blank.
 str JoinCommandLine(int argc, char** argv);

@@ -183,6 +183,11 @@ void TEventScript::Run(const TStep& step)
   auto num = [&](size_t i) { return i < w.size() ? atoi(w[i].c_str()) : 0; };
   auto word = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
   const std::string& verb = w[0];
+  if (verb == "move" || verb == "down" || verb == "up" || verb == "click")
+  {
+    mPointerX = num(1);
+    mPointerY = num(2);
+  }
   if (verb == "move")
   {
     PushMove(num(1), num(2));
@@ -217,6 +222,8 @@ void TEventScript::Run(const TStep& step)
   }
   else if (verb == "capture")
   {
+    // A move where the pointer stands makes the window manager draw a frame to take.
+    PushMove(mPointerX, mPointerY);
     RequestFrameCapture(word(1));
   }
   else if (verb == "close")

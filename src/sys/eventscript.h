@@ -38,6 +38,8 @@ private:
   size_t mNext = 0;
   bool mWaiting = false;
   unsigned long long mWaitUntil = 0;
+  int mPointerX = 0;
+  int mPointerY = 0;
 };
 
 }  // namespace sys

@@ -1,0 +1,176 @@
+// The program from the outside: started on the sample assets with the off-screen video
+// driver, driven by an event script, read back through captured frames.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <png.h>
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+struct TImage
+{
+  unsigned width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* At(unsigned x, unsigned y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+bool ReadPng(const std::string& path, TImage* image)
+{
+  png_image png;
+  memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGBA;
+  image->rgba.resize(PNG_IMAGE_SIZE(png));
+  image->width = png.width;
+  image->height = png.height;
+  return png_image_finish_read(&png, nullptr, image->rgba.data(), 0, nullptr) != 0;
+}
+
+// Pixels of the rectangle darker than the given brightness.
+int DarkPixels(const TImage& image, unsigned left, unsigned top, unsigned right, unsigned bottom, int below)
+{
+  int count = 0;
+  for (unsigned y = top; y < bottom; ++y)
+    for (unsigned x = left; x < right; ++x)
+    {
+      const unsigned char* p = image.At(x, y);
+      if (p[0] + p[1] + p[2] < below * 3) ++count;
+    }
+  return count;
+}
+
+int ChangedPixels(const TImage& a, const TImage& b, unsigned left, unsigned top, unsigned right, unsigned bottom)
+{
+  int count = 0;
+  for (unsigned y = top; y < bottom; ++y)
+    for (unsigned x = left; x < right; ++x)
+      if (memcmp(a.At(x, y), b.At(x, y), 3) != 0) ++count;
+  return count;
+}
+
+std::string ReadAll(const std::string& path)
+{
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TRun
+{
+  int status = -1;
+  bool timedOut = false;
+  std::string out, err;
+};
+
+TRun RunProgram(const std::string& dir, const std::string& script)
+{
+  TRun run;
+  std::string scriptPath = dir + "/events.txt";
+  std::ofstream(scriptPath) << script;
+  std::vector<std::string> env = {
+    "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QUILLON_EVENTSCRIPT=" + scriptPath,
+    "HOME=" + dir, "XDG_CONFIG_HOME=" + dir + "/config", "XDG_DATA_HOME=" + dir + "/data",
+  };
+  for (char** e = environ; *e; ++e)
+    if (!strncmp(*e, "PATH=", 5) || !strncmp(*e, "ASAN_OPTIONS=", 13) || !strncmp(*e, "UBSAN_OPTIONS=", 14))
+      env.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (dir + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::string program = QUILLON_PROGRAM;
+  char* argv[] = {&program[0], nullptr};
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  for (;;)
+  {
+    pid_t done = waitpid(pid, &run.status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline)
+    {
+      run.timedOut = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &run.status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  run.out = ReadAll(dir + "/out.txt");
+  run.err = ReadAll(dir + "/err.txt");
+  return run;
+}
+
+}  // namespace
+
+TEST(QuillonProgram, TheSampleScreenAnswersMouseAndKeysAndClosesCleanly)
+{
+  ASSERT_EQ(access(QUILLON_PROGRAM, X_OK), 0) << QUILLON_PROGRAM;
+  std::string dir = testing::TempDir() + "quillon_program_XXXXXX";
+  ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+  // Click into the text edit, type, press the button, close the window.
+  std::string script =
+      "wait 2500\n"
+      "capture " + dir + "/before.png\n"
+      "wait 500\n"
+      "click 350 270\n"
+      "type hello\n"
+      "wait 300\n"
+      "move 400 384\n"
+      "click 400 384\n"
+      "wait 1000\n"
+      "capture " + dir + "/after.png\n"
+      "wait 500\n"
+      "close\n";
+  TRun run = RunProgram(dir, script);
+  ASSERT_FALSE(run.timedOut) << run.err;
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+
+  // The button's command reached the script and read what was typed.
+  EXPECT_NE(run.out.find("button pressed: hello\n"), std::string::npos) << run.out;
+  // The start-up line, and nothing that reports a fault.
+  EXPECT_TRUE(std::regex_search(run.err, std::regex("(^|\n)quillon, version [0-9][^\n]*\\.\n"))) << run.err;
+  std::istringstream lines(run.err);
+  std::string line;
+  std::regex fault("error|fail|not found|missing|unhandled|#####", std::regex::icase);
+  while (std::getline(lines, line)) EXPECT_FALSE(std::regex_search(line, fault)) << line;
+
+  TImage before, after;
+  ASSERT_TRUE(ReadPng(dir + "/before.png", &before));
+  ASSERT_TRUE(ReadPng(dir + "/after.png", &after));
+  ASSERT_EQ(before.width, 800u);
+  ASSERT_EQ(before.height, 600u);
+  // The title is drawn in white on the dark background.
+  EXPECT_GT(ChangedPixels(before, TImage{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)}, 0, 0, 800, 600),
+            100000);
+  // The text edit was empty and shows dark letters now.
+  EXPECT_EQ(DarkPixels(before, 250, 258, 550, 282, 100), 0);
+  EXPECT_GT(DarkPixels(after, 250, 258, 550, 282, 100), 50);
+  // The status line changed with the button.
+  EXPECT_GT(ChangedPixels(before, after, 0, 150, 800, 200), 100);
+}
