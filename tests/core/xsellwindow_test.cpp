@@ -142,6 +142,28 @@ TEST_F(TXSellTest, AbsentFileHidesTheGamesAndStillCentres)
   EXPECT_FALSE(Visible("descrip1"));
 }
 
+TEST_F(TXSellTest, DamagedFilesGiveWhatTheyHold)
+{
+  const char* damaged[] = {
+      "<xsell><gameinfo description=\"Cut",
+      "<xsell><gameinfo description=\"One\" link=\"http://a.example/\"/><gameinfo",
+      "\x01\x02ZXML\xff\xff",
+      "",
+  };
+  for (const char* xml : damaged)
+  {
+    SetData(xml);
+    testing::internal::CaptureStderr();
+    xsell->SetupXSell();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Visible("descrip8")) << xml;
+    EXPECT_FALSE(xsell->GetLink(7).length() != 0) << xml;
+  }
+  SetData("<xsell><gameinfo description=\"One\" link=\"http://a.example/\"/><gameinfo");
+  xsell->SetupXSell();
+  EXPECT_EQ(xsell->GetLink(1), "http://a.example/");
+}
+
 TEST_F(TXSellTest, OnlyWebAddressesReachTheBrowser)
 {
   SetData("<xsell><gameinfo link=\"http://example.com/one\"/><gameinfo link=\"\"/>"
