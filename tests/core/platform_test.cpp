@@ -7,9 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/assetmanager.h"
 #include "core/config.h"
 #include "core/file.h"
+#include "core/gamestate.h"
+#include "core/renderer.h"
+#include "core/screen.h"
+#include "core/stringtable.h"
 #include "core/tasklist.h"
+#include "core/windowmanager.h"
+#include "core/windowscript.h"
 #include "mac/event.h"
 #include "mac/platformdata.h"
 #include "mac/soundmanager.h"
@@ -283,4 +290,202 @@ TEST_F(PlatformFilesTest, MissingOrRootlessSettingsAddNothing)
   EXPECT_FALSE(TFile::mVantora);
   EXPECT_EQ(TPlatform::GetConfig("vantora", "none"), "none");
   delete platform;
+}
+
+namespace {
+
+std::string Sheet(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+  std::string out = "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>\n";
+  for (auto& r : rows)
+    out += "<Row><Cell><Data>" + r.first + "</Data></Cell><Cell><Data>" + r.second + "</Data></Cell></Row>\n";
+  return out + "</Table></Worksheet></Workbook>\n";
+}
+
+void PutWord(std::string* out, uint32_t v)
+{
+  for (int i = 0; i < 4; ++i) *out += char((v >> (8 * i)) & 0xFF);
+}
+
+// An asset archive holding the named texts.
+std::string Archive(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+  std::string head = "HBPK";
+  PutWord(&head, uint32_t(entries.size()));
+  size_t tableSize = 0;
+  for (auto& e : entries) tableSize += 1 + e.first.size() + 8;
+  uint32_t offset = uint32_t(head.size() + tableSize);
+  std::string data;
+  for (auto& e : entries)
+  {
+    head += char(e.first.size());
+    head += e.first;
+    PutWord(&head, offset + uint32_t(data.size()));
+    PutWord(&head, uint32_t(e.second.size()));
+    data += e.second;
+  }
+  return head + data;
+}
+
+class PlatformStartUpTest : public PlatformFilesTest
+{
+protected:
+  TPlatform* StartWithCommon()
+  {
+    sys::TProductInfo info;
+    info.name = "Quillon";
+    info.version = "3.1";
+    info.resourcesFolder = mRoot;
+    std::unique_ptr<sys::TSystem> system(new sys::TSystem(
+        nullptr, std::unique_ptr<sys::TFolders>(new sys::TFixedFolders(mRoot + "/user", mRoot + "/common")),
+        info));
+    TPlatformData* data = new TPlatformData(0, nullptr, false, std::move(system));
+    testing::internal::CaptureStderr();
+    TPlatform* platform = new TPlatform(data);
+    mLog = testing::internal::GetCapturedStderr();
+    return platform;
+  }
+  std::string Text(TPlatform* platform, const char* label)
+  {
+    testing::internal::CaptureStderr();
+    str text = platform->GetStringTable()->GetString(label, "", "", "", "", "");
+    testing::internal::GetCapturedStderr();
+    return text.c_str();
+  }
+  std::string mLog;
+};
+
+}  // namespace
+
+TEST_F(PlatformStartUpTest, StringTablesArchivesAndTheResourceMap)
+{
+  ASSERT_TRUE(sys::MakeFolders(mRoot + "/user/sub", 0700));
+  ASSERT_TRUE(sys::MakeFolders(mRoot + "/common", 0755));
+  std::ofstream(mRoot + "/assets/settings.xml") << "<settings><hiscorelocal>1</hiscorelocal></settings>";
+  std::ofstream(mRoot + "/assets/strings.xml")
+      << Sheet({{"title", "Title"}, {"start", "Start"}, {"quit", "Quit"}, {"help", "Help"}});
+  std::ofstream(mRoot + "/assets/levels.hbp", std::ios::binary)
+      << Archive({{"packed.txt", "from the archive"}, {"plain.txt", "shadowed"}});
+  std::ofstream(mRoot + "/user/strings_de.xml") << Sheet({{"start", "Los"}});
+  std::ofstream(mRoot + "/user/mystrings.xml") << Sheet({{"quit", "mine"}});
+  std::ofstream(mRoot + "/user/sub/strings_sub.xml") << Sheet({{"title", "deep"}});
+  std::ofstream(mRoot + "/common/strings_all.xml") << Sheet({{"help", "Hilfe"}, {"start", "Common"}});
+
+  TPlatform* platform = StartWithCommon();
+  // The configuration afterwards.
+  EXPECT_EQ(TPlatform::GetConfig("hiscorelocal", ""), "1");
+  EXPECT_EQ(TPlatform::GetConfig("gamename", ""), "quillon");
+  EXPECT_EQ(TPlatform::GetConfig("version", ""), "3.1");
+  EXPECT_EQ(TPlatform::GetConfig("computerid", "").length(), 16u);
+  EXPECT_NE(mLog.find("quillon, version 3.1.\n"), std::string::npos);
+  // The resource map: archive entries, loose files over them, the user and common folders.
+  EXPECT_TRUE(TFile::Exists("packed.txt"));
+  EXPECT_TRUE(TFile::Exists("plain.txt"));
+  EXPECT_TRUE(TFile::Exists("user:strings_de.xml"));
+  EXPECT_TRUE(TFile::Exists("common:strings_all.xml"));
+  EXPECT_TRUE(TFile::Exists("user:sub/strings_sub.xml"));
+  TFile loose;
+  ASSERT_TRUE(loose.Open("plain.txt", kFileRead));
+  char first = 0;
+  loose.Read(&first, 1);
+  EXPECT_EQ(first, 'a');
+  // The string tables: strings.xml, then user string*.xml directly in the folder, then
+  // common ones; later files win.
+  EXPECT_EQ(Text(platform, "title"), "Title");
+  EXPECT_EQ(Text(platform, "quit"), "Quit");
+  EXPECT_EQ(Text(platform, "start"), "Common");
+  EXPECT_EQ(Text(platform, "help"), "Hilfe");
+  EXPECT_TRUE(platform->GetWindowManager()->EnableStringTable(true));
+  // The script layer exists and has run the start-up script.
+  ASSERT_NE(platform->GetWindowManager()->GetScript(), nullptr);
+  EXPECT_NE(platform->GetWindowManager()->GetScript()->GetWindowType("Window"), 0);
+  delete platform;
+}
+
+TEST_F(PlatformStartUpTest, WithoutStringsTheTableStaysOff)
+{
+  TPlatform* platform = StartWithCommon();
+  EXPECT_FALSE(platform->GetWindowManager()->EnableStringTable(false));
+  delete platform;
+}
+
+TEST_F(PlatformStartUpTest, DisplayMakesTheScreenOnceAtTheFirstSize)
+{
+  TPlatform* platform = StartWithCommon();
+  platform->SetDisplay(800, 600, false);
+  TWindowManager* wm = platform->GetWindowManager();
+  ASSERT_NE(wm->GetScreen(), nullptr);
+  TScreen* screen = wm->GetScreen();
+  EXPECT_EQ(wm->GetTopModalWindow(), screen);
+  platform->SetDisplay(640, 480, false);
+  EXPECT_EQ(wm->GetScreen(), screen);
+  EXPECT_EQ(screen->GetWindowWidth(), 800u);
+  EXPECT_EQ(screen->GetWindowHeight(), 600u);
+  TURect clip = TRenderer::GetInstance()->GetClippingRectangle();
+  EXPECT_EQ(clip.right, 640u);
+  EXPECT_EQ(clip.bottom, 480u);
+  unsigned w = 0, h = 0;
+  platform->GetDisplay(&w, &h, nullptr);
+  EXPECT_EQ(w, 640u);
+  delete platform;
+}
+
+namespace {
+
+// What was still there when each probe went.
+std::vector<std::string> gShutDown;
+
+std::string Alive()
+{
+  TPlatform* p = TPlatform::GetInstance();
+  std::string s;
+  s += p ? "platform " : "";
+  s += p && p->GetWindowManager() ? "windows " : "";
+  s += p && p->GetSoundManager() ? "sound " : "";
+  s += TGameStateData::mGameState ? "gamestate " : "";
+  s += TAssetManager::GetInstance() ? "assets " : "";
+  s += TConfig::ConfigMap().empty() ? "" : "config";
+  return s;
+}
+
+class TShutDownWindow : public TWindow
+{
+public:
+  ~TShutDownWindow() override { gShutDown.push_back("window: " + Alive()); }
+};
+
+class TShutDownTask : public TTask
+{
+public:
+  ~TShutDownTask() override { gShutDown.push_back("task: " + Alive()); }
+  bool DoTask() override { return true; }
+};
+
+class TShutDownHandler : public TGameStateHandler
+{
+public:
+  ~TShutDownHandler() override { gShutDown.push_back("handler: " + Alive()); }
+  bool OnSetState(const char*, const char*) override { return false; }
+};
+
+}  // namespace
+
+TEST_F(PlatformStartUpTest, ShutDownRunsInItsOrder)
+{
+  gShutDown.clear();
+  TPlatform* platform = StartWithCommon();
+  platform->InitSound();
+  platform->SetDisplay(320, 200, false);
+  platform->GetWindowManager()->GetScreen()->AdoptChild(new TShutDownWindow, false);
+  platform->AdoptTask(new TShutDownTask);
+  TGameState::AddHandler(new TShutDownHandler);
+  delete platform;
+  EXPECT_EQ(gShutDown, (std::vector<std::string>{
+                         "window: platform windows sound gamestate assets config",
+                         "task: platform sound gamestate assets config",
+                         "handler: gamestate assets config",
+                       }));
+  EXPECT_TRUE(TConfig::ConfigMap().empty());
+  EXPECT_EQ(TAssetManager::GetInstance(), nullptr);
+  EXPECT_EQ(TGameStateData::mGameState, nullptr);
 }
