@@ -1,6 +1,7 @@
 #include "core/animatedsprite.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/animatedspritedata.h"
@@ -258,8 +259,8 @@ TRect TAnimatedSprite::GetRect(const TDrawSpec& parent, int depth)
     TPoint size = texture->GetFrameSize(frame);
     mDrawSpec.mFlags |= TDrawSpec::kDrawCenter;
     mDrawSpec.mCenter = TVec2(float(reg.x), float(reg.y));
-    if (mDrawSpec.mFlags & TDrawSpec::kDrawFlipH) mDrawSpec.mCenter.x = float(size.x - reg.x);
-    if (mDrawSpec.mFlags & TDrawSpec::kDrawFlipV) mDrawSpec.mCenter.y = float(size.y - reg.y);
+    if (mDrawSpec.mFlags & TDrawSpec::kDrawFlipH) mDrawSpec.mCenter.x = float(int64_t(size.x) - reg.x);
+    if (mDrawSpec.mFlags & TDrawSpec::kDrawFlipV) mDrawSpec.mCenter.y = float(int64_t(size.y) - reg.y);
   }
   if (texture) texture->SetCurrentFrame(mData->mCurrentFrame);
   TRect rect = TSprite::GetRect(parent, depth);

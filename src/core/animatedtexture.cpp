@@ -1,5 +1,6 @@
 #include "core/animatedtexture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -532,8 +533,8 @@ void TAnimatedTexture::DrawSprite(const TDrawSpec& spec)
   {
     s.mFlags |= TDrawSpec::kDrawCenter;
     s.mCenter = TVec2(float(frame->mRegX), float(frame->mRegY));
-    if (s.mFlags & TDrawSpec::kDrawFlipH) s.mCenter.x = float(frame->mW - frame->mRegX);
-    if (s.mFlags & TDrawSpec::kDrawFlipV) s.mCenter.y = float(frame->mH - frame->mRegY);
+    if (s.mFlags & TDrawSpec::kDrawFlipH) s.mCenter.x = float(int64_t(frame->mW) - frame->mRegX);
+    if (s.mFlags & TDrawSpec::kDrawFlipV) s.mCenter.y = float(int64_t(frame->mH) - frame->mRegY);
   }
   if (frame->HasTransform())
   {
@@ -543,20 +544,21 @@ void TAnimatedTexture::DrawSprite(const TDrawSpec& spec)
   }
   if (frame->mW <= 0 || frame->mH <= 0) return;
 
-  TRect f{frame->mX, frame->mY, frame->mX + frame->mW, frame->mY + frame->mH};
-  TRect source = f;
+  // Worked out wide: the file's numbers may be anything.
+  int64_t left = frame->mX, top = frame->mY;
+  int64_t right = left + frame->mW, bottom = top + frame->mH;
   if (s.mFlags & TDrawSpec::kDrawSourceRect)
   {
-    TRect relative{int32_t(s.mSourceRect.left) + f.left, int32_t(s.mSourceRect.top) + f.top,
-                   int32_t(s.mSourceRect.right) + f.left, int32_t(s.mSourceRect.bottom) + f.top};
-    source.Intersect(relative, f);
+    left = std::max(left, int64_t(s.mSourceRect.left) + frame->mX);
+    top = std::max(top, int64_t(s.mSourceRect.top) + frame->mY);
+    right = std::min(right, int64_t(s.mSourceRect.right) + frame->mX);
+    bottom = std::min(bottom, int64_t(s.mSourceRect.bottom) + frame->mY);
   }
   s.mFlags |= TDrawSpec::kDrawSourceRect;
-  // Negative corners would wrap in the unsigned source rectangle.
-  if (source.left < 0 || source.top < 0 || source.right <= source.left || source.bottom <= source.top)
+  // Corners outside the unsigned source rectangle's range cannot name image pixels.
+  if (left < 0 || top < 0 || right <= left || bottom <= top || right > INT32_MAX || bottom > INT32_MAX)
     return;
-  s.mSourceRect = TURect{uint32_t(source.left), uint32_t(source.top), uint32_t(source.right),
-                         uint32_t(source.bottom)};
+  s.mSourceRect = TURect{uint32_t(left), uint32_t(top), uint32_t(right), uint32_t(bottom)};
   s.mAlpha *= frame->mAlpha;
   TTexture::DrawSprite(s);
 }

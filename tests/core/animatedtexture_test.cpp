@@ -411,3 +411,35 @@ TEST_F(TAnimatedTextureTest, FrameTransformAndAlphaApply)
 }
 
 }  // namespace
+
+namespace {
+
+// Frame rectangles from a file may be anything: those that cannot name image pixels
+// draw nothing (and their sums must not overflow).
+TEST_F(TAnimatedTextureTest, FramesOutsideTheImageRangeDrawNothing)
+{
+  std::vector<TAnmFrame> frames = {
+    {0, 0, -5, 0, 20, 10},
+    {0, 0, 0x7FFFFF00, 0, 0x1000, 10},
+    {0, 0, 0, 0, 0, 10},
+    {0, 0, 0, 0, 20, -10},
+    {-0x7FFFFFFF, 0, 0, 0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF},
+  };
+  glrun::AddFile("anim/wild.anm", Anm(0, "strip.png", frames, nullptr));
+  TAnimatedTextureRef t = TAnimatedTexture::Get("anim/wild.anm", "", "");
+  ASSERT_TRUE(t);
+  for (int f = 0; f < int(frames.size()); ++f)
+  {
+    t->SetCurrentFrame(f);
+    std::vector<TColor32> frame = DrawFrame([&] {
+      t->DrawSprite(100, 50, 1, 1, 0, TDrawSpec::kDrawFlipH);
+      TDrawSpec spec(TVec2(300, 300), 1, 1, TDrawSpec::kDrawSourceRect);
+      spec.mSourceRect = TURect{0xFFFFFFF0u, 0, 0xFFFFFFFFu, 5};
+      t->DrawSprite(spec);
+    });
+    EXPECT_TRUE(glrun::MatchFrame("anim_wild" + std::to_string(f), frame,
+                                  [](int, int) { return TColor32(0xFF000000u); }));
+  }
+}
+
+}  // namespace
