@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
+
 #include "textconvert.h"
 
 namespace {
@@ -35,6 +37,28 @@ const TReportRow kReportRows[] = {
   {kSound, "DriverSize"},        {kSound, "DriverProvider"},   {kSound, "PrimaryBuffers"},
 };
 
+// TinyXML parses nested elements recursively, at least one '<' for each level: a
+// report with far more markup than any machine's could overflow the stack.
+const long kMaxMarkup = 4096;
+
+// Loads the report unless it holds more markup than that.
+bool LoadReport(TiXmlDocument& document, const std::string& path)
+{
+  FILE* file = fopen(path.c_str(), "rbe");
+  if (!file) return false;
+  long markup = 0;
+  char buffer[4096];
+  size_t count;
+  while (markup <= kMaxMarkup && (count = fread(buffer, 1, sizeof buffer, file)) > 0) {
+    for (size_t i = 0; i < count; ++i)
+      if (buffer[i] == '<') ++markup;
+  }
+  bool loaded = !ferror(file) && markup <= kMaxMarkup && fseek(file, 0, SEEK_SET) == 0 &&
+                document.LoadFile(file);
+  fclose(file);
+  return loaded;
+}
+
 // The element's content, "none" when it is missing or empty; a found element
 // leaves its name in the name list.
 std::string GetElementText(const TiXmlElement* element, std::vector<std::string>& names)
@@ -55,7 +79,7 @@ void TSessionLog::WriteDxDiagReport()
   std::vector<std::string> names;
   std::vector<std::string> values;
   TiXmlDocument document;
-  if (!document.LoadFile(DataPath(L"/dxdiag.xml").c_str())) {
+  if (!LoadReport(document, DataPath(L"/dxdiag.xml"))) {
     WriteLine("DxDiagNames", names);
     WriteLine("DxDiag", values);
     return;

@@ -110,6 +110,44 @@ TEST(DxDiagReport, UnreadableReportStillGivesBothLinesWithoutValues)
   }
 }
 
+TEST(DxDiagReport, ReportWithFarMoreMarkupThanAMachineCountsAsUnreadable)
+{
+  std::string full = ReadFile(std::string(VANTORA_FIXTURE_DIR) + "/dxdiag/full.xml");
+  size_t end = full.rfind("</DxDiag>");
+  ASSERT_NE(end, std::string::npos);
+  // Many more devices than the report reads still leave it readable.
+  std::string many = full;
+  std::string devices;
+  for (int i = 0; i < 200; ++i) devices += "<Device><Name>x</Name></Device>";
+  many.insert(end, devices);
+  // Nested deep enough to overflow the parser's stack.
+  std::string deep = full;
+  std::string nested;
+  for (int i = 0; i < 300000; ++i) nested += "<a>";
+  deep.insert(end, nested);
+
+  struct Case {
+    const char* name;
+    std::string content;
+    int values;
+  };
+  const Case cases[] = {{"many devices", many, 30}, {"deeply nested", deep, 0}};
+  for (const Case& c : cases) {
+    auto state = std::make_shared<TFakeOsState>();
+    TFakeOsLayer os(state);
+    TTempDir dir;
+    {
+      TSessionLog log(os);
+      log.SetDataDirectory(dir.Path());
+      WriteFile(dir.File("dxdiag.xml"), c.content);
+    }
+    std::vector<std::string> lines = ReadLines(dir.File("vantora.txt"));
+    ASSERT_EQ(lines.size(), 2u) << c.name;
+    EXPECT_EQ(SplitRecord(lines[0]), Expected("DxDiagNames", kAllNames, 0, c.values)) << c.name;
+    EXPECT_EQ(SplitRecord(lines[1]), Expected("DxDiag", kFullValues, 0, c.values)) << c.name;
+  }
+}
+
 TEST(DxDiagReport, OtherRootGivesNoneEverywhere)
 {
   auto state = std::make_shared<TFakeOsState>();
