@@ -37,7 +37,7 @@ bool IsTable(TLuaObjectWrapper* wrapper)
 
 }  // namespace
 
-TButton* TButtonDynamicCreate()
+TWindow* TButtonDynamicCreate()
 {
   return new TButton;
 }

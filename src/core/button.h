@@ -12,7 +12,7 @@ class TLuaFunction;
 class TSound;
 class TTexture;
 
-TButton* TButtonDynamicCreate();
+TWindow* TButtonDynamicCreate();
 
 // A push, toggle or radio button: one look per layer chosen from its mouse state and
 // on state, optional sounds and click mask, and a message and script command when

@@ -27,7 +27,7 @@ bool IsNumberText(const str& text)
 
 }  // namespace
 
-TText* TTextDynamicCreate()
+TWindow* TTextDynamicCreate()
 {
   return new TText(false);
 }

@@ -8,7 +8,7 @@ class TText;
 class TTextGraphic;
 
 // The factory of text windows; its address is TText::ClassId().
-TText* TTextDynamicCreate();
+TWindow* TTextDynamicCreate();
 
 // A window showing laid-out markup text: a label, a paragraph. Labels are translated
 // through the string table; a click on a link presses the button the link names.
