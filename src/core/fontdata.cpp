@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "core/defaultfont.h"
 #include "core/file.h"
@@ -25,7 +26,8 @@ TMvecFont* LoadFont(const char* name)
   if (!f) return nullptr;
   long size = f->Size();
   TMvecFont* font = nullptr;
-  if (size > 0)
+  // 64 MB is far beyond any font of 65535 glyphs.
+  if (size > 0 && size <= (64l << 20))
   {
     unsigned char* image = new unsigned char[size];
     if (hb_read(f, image, int(size)) == int(size))
@@ -44,7 +46,9 @@ TFontData::TFontData() {}
 
 TFontData::~TFontData()
 {
-  for (auto& entry : mFonts) delete entry.second;
+  std::set<TMvecFont*> fonts;
+  for (auto& entry : mFonts) fonts.insert(entry.second);
+  for (TMvecFont* font : fonts) delete font;
 }
 
 TMvecFont* TFontData::GetMvec(str name)
@@ -52,12 +56,18 @@ TMvecFont* TFontData::GetMvec(str name)
   auto it = mFonts.find(name);
   if (it != mFonts.end()) return it->second;
   TMvecFont* font = nullptr;
-  if (name != "__DEFAULT")
+  if (name == "__DEFAULT")
+  {
+    font = BuiltinFont();
+  }
+  else
   {
     font = LoadFont(name.c_str());
-    if (!font) font = LoadFont("fonts/default.mvec");
+    // Missing names share one fallback, so that texts naming many missing faces do
+    // not take a copy of a font each.
+    if (!font && name != "fonts/default.mvec") font = GetMvec("fonts/default.mvec");
+    if (!font) font = GetMvec("__DEFAULT");
   }
-  if (!font) font = BuiltinFont();
   mFonts[name] = font;
   return font;
 }

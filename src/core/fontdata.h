@@ -16,7 +16,8 @@ public:
   ~TFontData();
 
   // The font of that name: "__DEFAULT" is the built-in font; a file that cannot be
-  // opened falls back to "fonts/default.mvec", then to the built-in font. Never null.
+  // opened falls back to the font of "fonts/default.mvec", which is the built-in font
+  // when that file cannot be opened either. Never null.
   TMvecFont* GetMvec(str name);
 
   // The platform data's cache; a cache of its own while no platform data exists

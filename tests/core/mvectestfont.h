@@ -20,7 +20,7 @@ struct TGlyph
   TBytes program;
 };
 
-inline void Put(TBytes* out, uint32_t v, int bytes)
+inline void Put(TBytes* out, uint64_t v, int bytes)
 {
   for (int i = 0; i < bytes; ++i) out->push_back(uint8_t(v >> (8 * i)));
 }
