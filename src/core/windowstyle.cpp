@@ -1,12 +1,21 @@
 #include "core/windowstyle.h"
 
+#include <algorithm>
+
 #include "core/luatable.h"
 #include "lua.h"
 #include "mac/debug.h"
 
 bool TWindowStyle::_GetTag(const char* key, bool first) const
 {
+  std::vector<const void*> visited;
+  return Lookup(key, first, &visited);
+}
+
+bool TWindowStyle::Lookup(const char* key, bool first, std::vector<const void*>* visited) const
+{
   lua_State* L = mTable->GetState();
+  if (!lua_checkstack(L, 3)) return false;
   lua_pushstring(L, key);
   if (lua_istable(L, -2))
     lua_gettable(L, -2);
@@ -24,10 +33,17 @@ bool TWindowStyle::_GetTag(const char* key, bool first) const
     lua_pushstring(L, "parent");
     lua_gettable(L, -2);
   }
-  if (lua_istable(L, -1) && _GetTag(key, false))
+  // A style that is its own ancestor (AppendStyle of the current style) ends the chain.
+  bool seen = lua_istable(L, -1) &&
+              std::find(visited->begin(), visited->end(), lua_topointer(L, -1)) != visited->end();
+  if (lua_istable(L, -1) && !seen)
   {
-    lua_remove(L, -2);
-    return true;
+    visited->push_back(lua_topointer(L, -1));
+    if (Lookup(key, false, visited))
+    {
+      lua_remove(L, -2);
+      return true;
+    }
   }
   lua_pop(L, 1);
   return false;

@@ -1,6 +1,8 @@
 #ifndef QUILLON_CORE_WINDOWSTYLE_H
 #define QUILLON_CORE_WINDOWSTYLE_H
 
+#include <vector>
+
 #include "core/color.h"
 #include "core/str.h"
 
@@ -37,6 +39,7 @@ private:
   // Pushes the description and looks key up; true leaves the value on the top and
   // nothing else.
   bool Find(const str& key) const;
+  bool Lookup(const char* key, bool first, std::vector<const void*>* visited) const;
 
   TLuaTable* mTable;
 };

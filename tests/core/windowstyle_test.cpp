@@ -115,3 +115,18 @@ TEST_F(WindowStyleTest, Conversions)
   delete fn;
   EXPECT_EQ(lua_gettop(L), 0);
 }
+
+TEST_F(WindowStyleTest, ChainsOfAnyDepthAndCycles)
+{
+  // Deeper than the stack a native function starts with.
+  mHost.DoLuaString(
+    "local s = { far = 'found' } for i = 1, 60 do s = { parent = s } end gCurrentDefaultStyle = s");
+  TWindowStyle style = Style("{}");
+  EXPECT_EQ(style.GetString("far", "none"), "found");
+  EXPECT_EQ(lua_gettop(L), 0);
+  // A default style that became its own parent.
+  mHost.DoLuaString("local s = { here = 1 } s.parent = s gCurrentDefaultStyle = s");
+  EXPECT_EQ(style.GetString("missing", "none"), "none");
+  EXPECT_EQ(style.GetInt("here", 0), 1);
+  EXPECT_EQ(lua_gettop(L), 0);
+}
