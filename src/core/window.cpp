@@ -22,6 +22,8 @@ void Invalidate()
   if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
 }
 
+const int kPlacementLimit = 100000000;
+
 int Half(int v)
 {
   return v / 2;
@@ -288,10 +290,12 @@ void TWindow::FitToChildren()
 
 void TWindow::SizeAndPositionFromStyle(TWindowStyle& style)
 {
-  int x = style.GetInt("x", 0);
-  int y = style.GetInt("y", 0);
-  int w = style.GetInt("w", int(GetWindowWidth()));
-  int h = style.GetInt("h", int(GetWindowHeight()));
+  // Script values far outside every placement range would overflow the arithmetic below.
+  auto clamp = [](int v) { return std::min(std::max(v, -kPlacementLimit), kPlacementLimit); };
+  int x = clamp(style.GetInt("x", 0));
+  int y = clamp(style.GetInt("y", 0));
+  int w = clamp(style.GetInt("w", int(GetWindowWidth())));
+  int h = clamp(style.GetInt("h", int(GetWindowHeight())));
   if (mParent)
   {
     if ((w < 0 || w > 80000 || x < 0 || x > 40000) && mParent->GetWindowWidth() == 0) return;

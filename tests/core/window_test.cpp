@@ -2,6 +2,7 @@
 // bubbling of declined input.
 #include "core/window.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,29 @@ TEST(TWindow, PlacementValues)
     EXPECT_EQ(child->GetRect().top, c.top);
     EXPECT_EQ(int(child->GetWindowWidth()), c.width);
     EXPECT_EQ(int(child->GetWindowHeight()), c.height);
+  }
+}
+
+TEST(TWindow, PlacementValuesFarOutOfRangeStayInRange)
+{
+  TScript host;
+  const char* styles[] = {
+    "{x = 2147483647, y = -2147483648, w = 1e12, h = -1e12}",
+    "{x = 80000, y = 1e12, w = 2147483647, h = 10, align = 15}",
+    "{x = -1e12, y = 160000, w = -2147483648, h = 2147483647, align = 3}",
+  };
+  for (const char* text : styles)
+  {
+    TWindow parent;
+    parent.SetWindowSize(800, 600);
+    TWindow* child = new TWindow;
+    parent.AdoptChild(child, false);
+    TLuaTable* table = Table(host, text);
+    TWindowStyle style(table);
+    child->SizeAndPositionFromStyle(style);
+    delete table;
+    EXPECT_LE(std::abs(child->GetRect().left), 1000000000) << text;
+    EXPECT_LE(std::abs(child->GetRect().top), 1000000000) << text;
   }
 }
 
