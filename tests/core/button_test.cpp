@@ -1,5 +1,7 @@
 #include "core/button.h"
 
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "core/file.h"
 #include "core/image.h"
 #include "core/windowscript.h"
+#include "mac/sound.h"
 #include "lua.h"
 #include "windowfixture.h"
 
@@ -184,4 +187,30 @@ TEST(TButton, DraggingOffCancelsThePress)
   run.Event(TEvent::kEvMouseMove, 10, 10);
   EXPECT_EQ(b->GetState(), TButton::kMouseOver);
   EXPECT_EQ(run.wm->GetQueuedMessageCount(), 0u);
+}
+
+TEST(TButton, SoundsOfRolloverAndPress)
+{
+  TButtonRun run;
+  ASSERT_TRUE(run.platform->InitSound());
+  std::ifstream in(std::string(QUILLON_FIXTURE_DIR) + "/assetmap/click.ogg", std::ios::binary);
+  std::string tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(tone.empty());
+  TFile::AddMemoryFile("over.ogg", &tone[0], unsigned(tone.size()));
+  TFile::AddMemoryFile("press.ogg", &tone[0], unsigned(tone.size()));
+  run.Run("MakeDialog{ Button{ name = 'b', w = 50, h = 20, sound = 'press.ogg', rolloversound = 'over.ogg' } }");
+  TButton* b = run.Button("b");
+  ASSERT_TRUE(b->GetSound(TButton::kMouseOver));
+  ASSERT_TRUE(b->GetSound(TButton::kMouseDown));
+  auto plays = [&](TButton::EMouseState s) { return b->GetSound(s)->GetData()->mPlaybacks.size(); };
+  run.Event(TEvent::kEvMouseMove, 10, 10);
+  EXPECT_EQ(plays(TButton::kMouseOver), 1u);
+  run.Event(TEvent::kEvMouseDown, 10, 10);
+  EXPECT_EQ(plays(TButton::kMouseDown), 0u);  // not on the press itself
+  run.Event(TEvent::kEvMouseUp, 10, 10);
+  EXPECT_EQ(plays(TButton::kMouseDown), 1u);
+  EXPECT_EQ(plays(TButton::kMouseOver), 2u);
+  // A missing file leaves its state silent.
+  run.Run("MakeDialog{ Button{ name = 'quiet', w = 50, h = 20, sound = 'none.ogg' } }");
+  EXPECT_FALSE(run.Button("quiet")->GetSound(TButton::kMouseDown));
 }
