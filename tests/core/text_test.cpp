@@ -111,3 +111,45 @@ TEST(TText, SetTextOnlyRedrawsAChange)
   t->SetText("two");
   EXPECT_EQ(std::string(t->GetText().c_str()), "two");
 }
+
+TEST(TText, ALinkClickPressesTheButtonItNames)
+{
+  std::vector<std::string> messages;
+  TTextWindowRun run;
+  TProbe* probe = new TProbe(&messages, "focus");
+  probe->mTakeMessages = true;
+  run.screen->AdoptChild(probe, false);
+  run.screen->SetDefaultFocus(probe);
+  run.Run(
+    "MakeDialog{ Text{ name = 'links', x = 0, y = 0, w = 300, h = 40,\n"
+    "    label = '<a id=\"go\">Go</a> <a id=\"nobody\">Nobody</a> <a id=\"plain\">Plain</a>' },\n"
+    "  Button{ name = 'go', x = 0, y = 100, w = 50, h = 20 },\n"
+    "  Window{ name = 'plain', x = 100, y = 100, w = 50, h = 20 } }");
+  TText* t = run.Text("links");
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(t->GetGraphic(), nullptr);
+  // Find a point on each link.
+  auto pointOn = [&](const char* id) {
+    for (int x = 0; x < 300; ++x)
+      if (t->GetGraphic()->Pick(TPoint{x, 8}, 0) == id) return x;
+    return -1;
+  };
+  int go = pointOn("go"), nobody = pointOn("nobody"), plain = pointOn("plain");
+  ASSERT_GE(go, 0);
+  ASSERT_GE(nobody, 0);
+  ASSERT_GE(plain, 0);
+  run.Click(go, 8);
+  EXPECT_EQ(messages, std::vector<std::string>{"focus msg:3:go"});
+  EXPECT_EQ(t->GetPressedLink(), str());
+  testing::internal::CaptureStderr();
+  run.Click(nobody, 8);
+  run.Click(plain, 8);
+  // Pressed on one link and released on another: nothing.
+  run.Event(TEvent::kEvMouseDown, go, 8);
+  run.Event(TEvent::kEvMouseUp, plain, 8);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("ERROR: Command window nobody not found"), std::string::npos);
+  EXPECT_NE(log.find("ERROR: Command window plain not a derived class of TButton"), std::string::npos);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(t->GetPressedLink(), str());
+}
