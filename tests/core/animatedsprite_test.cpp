@@ -39,6 +39,8 @@ const struct
   {"spr/broken.xml", "function DoAnim( frames{2} end"},
   {"spr/toplevel.xml", "pause(5); showFrame(); function DoAnim() SetCurrentFrame(3) end"},
   {"spr/ends.xml", "function DoAnim() frames{2} end"},
+  {"spr/library.xml", "function DoAnim() delay(10); setAlpha(0.5); loop(2, {2,3}); showFrame(); SetLayer(7); SetCurrentFrame(0) end"},
+  {"spr/waiter.xml", "function DoAnim() while isPlaying() do pause(10) end SetCurrentFrame(3) end"},
 };
 
 class TAnimatedSpriteTest : public ::testing::Test
@@ -132,6 +134,45 @@ TEST_F(TAnimatedSpriteTest, FadeOutReachesZeroOnTheLastFrame)
   }
   std::vector<float> want{0.75f, 0.5f, 0.25f, 0.0f, 0.0f};
   for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(alphas[i], want[i], 1e-6) << i;
+}
+
+TEST_F(TAnimatedSpriteTest, LibraryFunctionsLoopHoldAndSetTheLayer)
+{
+  TSpriteRef parent = TSprite::Create(0, TTextureRef());
+  TAnimatedSpriteRef s = Make("spr/library.xml");
+  TSpriteRef other = TSprite::Create(5, TTextureRef());
+  parent->AddChild(s);
+  parent->AddChild(other);
+  s->Play("DoAnim");
+  std::vector<int> seen{s->GetCurrentFrame()};
+  for (unsigned t = 10; t <= 50; t += 10)
+  {
+    Step(t);
+    seen.push_back(s->GetCurrentFrame());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 2, 2, 0}));
+  EXPECT_FLOAT_EQ(s->mDrawSpec.mAlpha, 0.5f);
+  EXPECT_EQ(s->mLayer, 7);
+  EXPECT_EQ(parent->mChildren.back(), s);
+  EXPECT_FALSE(s->IsPlaying(0));
+}
+
+TEST_F(TAnimatedSpriteTest, ScriptWaitsForItsChildren)
+{
+  TAnimatedSpriteRef parent = Make("spr/waiter.xml");
+  TAnimatedSpriteRef kid = Make("spr/kid.xml");
+  parent->AddChild(kid);
+  kid->Play("Kid");
+  parent->Play("DoAnim");
+  for (unsigned t = 10; t <= 30; t += 10)
+  {
+    Step(t);
+    EXPECT_EQ(parent->GetCurrentFrame(), 0) << t;
+  }
+  Step(40);
+  Step(50);
+  EXPECT_FALSE(kid->IsPlaying(0));
+  EXPECT_EQ(parent->GetCurrentFrame(), 3);
 }
 
 TEST_F(TAnimatedSpriteTest, PlayRestartsAndAnEmptyNameStops)
