@@ -140,12 +140,13 @@ bool TPlatformData::IsForeground()
 
 bool TPlatformData::SetFullscreen(bool fullscreen)
 {
-  // A display that exists is made again at its size in the new mode.
+  // A display that exists is made again at its size in the new mode; a switch the
+  // display refuses is reported, not taken for done.
   if (mContext && fullscreen != mFullscreen)
     SetDisplay(mWidth, mHeight, fullscreen);
   else
     mFullscreen = fullscreen;
-  return true;
+  return mFullscreen == fullscreen;
 }
 
 bool TPlatformData::IsFullscreen()
@@ -170,6 +171,7 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
   {
     if (!mContext->Resize(width, height, fullscreen))
       WriteDbg("Display of %ux%u could not be made: %s", width, height, mContext->LastError().c_str());
+    mFullscreen = mContext->IsFullscreen();
   }
   else
   {
@@ -181,6 +183,9 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
       WriteDbg("Display of %ux%u could not be made: %s", width, height, error.c_str());
       return;
     }
+    if (fullscreen && !mContext->IsFullscreen())
+      WriteDbg("Display of %ux%u stays a window: %s", width, height, error.c_str());
+    mFullscreen = mContext->IsFullscreen();
   }
   mContext->MakeCurrent();
   TRenderer* renderer = TRenderer::GetInstance();
@@ -252,15 +257,23 @@ void TPlatformData::EndDraw(bool swap)
   }
   handler->EndDraw(swap);
   if (swap && mContext) mContext->Swap();
-  if (getenv("QUILLON_SHOWFPS"))
-  {
-    unsigned now = Timer();
-    if (now - mLastFpsLog >= 1000)
-    {
-      mLastFpsLog = now;
-      WriteDbg("fps: %f", double(renderer->GetFramesPerSecond()));
-    }
-  }
+  LogFrameRate();
+}
+
+void TPlatformData::LogFrameRate()
+{
+  // The switch is read once, on the first frame.
+  if (mFpsSwitch < 0) mFpsSwitch = getenv("QUILLON_SHOWFPS") ? 1 : 0;
+  if (!mFpsSwitch) return;
+  unsigned now = Timer();
+  mFpsTimes[mFpsNext] = now;
+  mFpsNext = (mFpsNext + 1) % kFpsFrames;
+  if (mFpsNext != 0 || now - mLastFpsLog <= 1000) return;
+  // The ring is full: the oldest entry is the one the next frame overwrites.
+  unsigned span = now - mFpsTimes[0];
+  if (span == 0) return;
+  WriteDbg("fps: %f", double(float(1000 * kFpsFrames) / float(span)));
+  mLastFpsLog = now;
 }
 
 unsigned TPlatformData::Timer()
@@ -288,7 +301,10 @@ str TPlatformData::StringFromClipboard()
 
 void TPlatformData::ShowCursor(bool show)
 {
+  // Over the content the software cursor stands for the system one.
   mShowCursor = show;
+  if (show && !IsSystemCursorShown() && !IsMouseInContent()) ShowSystemCursor(true);
+  if (!show && IsSystemCursorShown() && IsMouseInContent()) ShowSystemCursor(false);
 }
 
 bool TPlatformData::IsMouseInContent()
@@ -311,7 +327,7 @@ bool TPlatformData::SetCursor(boost::shared_ptr<TTexture> image, TPoint hotSpot,
   if (systemCursor || !image) return false;
   mCursorImage = image;
   mCursorHotSpot = hotSpot;
-  if (mContext) mContext->ShowSystemCursor(false);
+  if (IsSystemCursorShown() && IsMouseInContent()) ShowSystemCursor(false);
   TRenderer::GetInstance()->GetDisplayHandler()->SetCursor(image, hotSpot, systemCursor);
   return true;
 }

@@ -115,6 +115,8 @@ private:
   TPlatformData& operator=(const TPlatformData&) = delete;
 
   void ClearFirstFrame();
+  // With QUILLON_SHOWFPS set: the rate over the last 15 frames, at most once a second.
+  void LogFrameRate();
 
   std::unique_ptr<sys::TSystem> mSystem;
   std::unique_ptr<sys::TGLContext> mContext;
@@ -137,6 +139,10 @@ private:
   void ShowSystemCursor(bool show);
   bool IsSystemCursorShown();
   sys::TEventSource& Events();
+  static const unsigned kFpsFrames = 15;
+  unsigned mFpsTimes[kFpsFrames] = {};
+  unsigned mFpsNext = 0;
+  int mFpsSwitch = -1;
   bool mCloseRequested = false;
   bool mQuitSent = false;
   bool mAppHidden = false;

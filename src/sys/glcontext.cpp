@@ -1,9 +1,13 @@
 #include "sys/glcontext.h"
 
+#include <algorithm>
+#include <string>
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include "sys/framecapture.h"
+#include "sys/sdleventsource.h"
 
 namespace sys {
 
@@ -55,7 +59,8 @@ std::unique_ptr<TGLContext> TGLContext::Create(unsigned width, unsigned height, 
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+  // The window is made as a window; full screen follows once the context stands.
+  Uint32 flags = SDL_WINDOW_OPENGL;
   TImpl& impl = *result->mImpl;
   impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  int(width), int(height), flags);
@@ -84,6 +89,11 @@ std::unique_ptr<TGLContext> TGLContext::Create(unsigned width, unsigned height, 
     if (error) *error = result->mError;
     return nullptr;
   }
+  if (fullscreen && !result->ApplyMode(width, height, true))
+  {
+    // A display that refuses full screen still gets its window.
+    if (error) *error = result->mError;
+  }
   return result;
 }
 
@@ -93,6 +103,7 @@ TGLContext::~TGLContext()
   {
     SDL_GL_MakeCurrent(mImpl->window, mImpl->context);
     FreeAuxBuffer();
+    FreePresentBuffer();
     SDL_GL_DeleteContext(mImpl->context);
   }
   if (mImpl->window) SDL_DestroyWindow(mImpl->window);
@@ -142,11 +153,126 @@ void TGLContext::FreeAuxBuffer()
 bool TGLContext::Resize(unsigned width, unsigned height, bool fullscreen)
 {
   MakeCurrent();
-  SDL_SetWindowFullscreen(mImpl->window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
-  SDL_SetWindowSize(mImpl->window, int(width), int(height));
   mWidth = width;
   mHeight = height;
-  return MakeAuxBuffer();
+  bool switched = ApplyMode(width, height, fullscreen);
+  return MakeAuxBuffer() && switched;
+}
+
+bool TGLContext::ApplyMode(unsigned width, unsigned height, bool fullscreen)
+{
+  SDL_Window* window = mImpl->window;
+  mScale = 1.0f;
+  mOffsetX = mOffsetY = 0;
+  FreePresentBuffer();
+  if (fullscreen)
+  {
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0) display = 0;
+    SDL_DisplayMode mode;
+    bool exact = false;
+    for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n && !exact; ++i)
+      exact = SDL_GetDisplayMode(display, i, &mode) == 0 && unsigned(mode.w) == width &&
+              unsigned(mode.h) == height;
+    if (exact)
+    {
+      SDL_SetWindowSize(window, int(width), int(height));
+      if (SDL_SetWindowDisplayMode(window, &mode) == 0 &&
+          SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
+      {
+        mFullscreen = true;
+        SetContentMapping(0, 0, 1.0f);
+        return true;
+      }
+    }
+    else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+    {
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window, &w, &h);
+      if (w <= 0 || h <= 0) SDL_GetWindowSize(window, &w, &h);
+      float scale = std::min(float(w) / float(width), float(h) / float(height));
+      if (scale > 0)
+      {
+        mScale = scale;
+        mOffsetX = int((float(w) - float(width) * scale) / 2);
+        mOffsetY = int((float(h) - float(height) * scale) / 2);
+      }
+      mFullscreen = true;
+      SetContentMapping(mOffsetX, mOffsetY, mScale);
+      return true;
+    }
+    mError = std::string("full screen refused: ") + SDL_GetError();
+  }
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowSize(window, int(width), int(height));
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  mFullscreen = false;
+  mScale = 1.0f;
+  mOffsetX = mOffsetY = 0;
+  SetContentMapping(0, 0, 1.0f);
+  return !fullscreen;
+}
+
+void TGLContext::FreePresentBuffer()
+{
+  if (mPresentFramebuffer)
+  {
+    GLuint fb = mPresentFramebuffer;
+    glDeleteFramebuffers(1, &fb);
+  }
+  if (mPresentColor)
+  {
+    GLuint color = mPresentColor;
+    glDeleteRenderbuffers(1, &color);
+  }
+  mPresentFramebuffer = 0;
+  mPresentColor = 0;
+}
+
+void TGLContext::PresentScaled()
+{
+  // The frame is drawn at the bottom left of the larger window: copy it aside, clear
+  // the window black and put it back scaled into the middle.
+  if (!mPresentFramebuffer)
+  {
+    GLuint fb = 0, color = 0;
+    glGenFramebuffers(1, &fb);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(mWidth), GLsizei(mHeight));
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mPresentFramebuffer = fb;
+    mPresentColor = color;
+  }
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(mImpl->window, &w, &h);
+  GLint oldRead = 0, oldDraw = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &oldRead);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &oldDraw);
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  GLint bw = GLint(mWidth), bh = GLint(mHeight);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mPresentFramebuffer);
+  glBlitFramebuffer(0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDrawBuffer(GL_BACK);
+  GLfloat clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mPresentFramebuffer);
+  GLint left = mOffsetX, bottom = h - mOffsetY - GLint(float(bh) * mScale);
+  glBlitFramebuffer(0, 0, bw, bh, left, bottom, left + GLint(float(bw) * mScale), bottom + GLint(float(bh) * mScale),
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(oldRead));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(oldDraw));
+  if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 bool TGLContext::MakeCurrent()
@@ -162,6 +288,7 @@ bool TGLContext::MakeCurrent()
 void TGLContext::Swap()
 {
   CapturePendingFrame(mWidth, mHeight);
+  if (IsScaled()) PresentScaled();
   SDL_GL_SwapWindow(mImpl->window);
 }
 

@@ -19,8 +19,14 @@ public:
   ~TGLContext();
 
   // Keeps the context (and so every texture) and gives the window and the auxiliary
-  // buffer the new size and mode.
+  // buffer the new size and mode. Full screen takes the display mode of exactly that
+  // size where the display has one, else the desktop's own mode with the frame centred
+  // and scaled up. A failed switch leaves a window of the size and answers false.
   bool Resize(unsigned width, unsigned height, bool fullscreen);
+  bool IsFullscreen() const { return mFullscreen; }
+  // The frame is shown scaled on a larger desktop-sized window.
+  bool IsScaled() const { return mScale != 1.0f || mOffsetX != 0 || mOffsetY != 0; }
+  float Scale() const { return mScale; }
   bool MakeCurrent();
   void Swap();
   void SetTitle(const std::string& title);
@@ -41,6 +47,9 @@ private:
 
   bool MakeAuxBuffer();
   void FreeAuxBuffer();
+  bool ApplyMode(unsigned width, unsigned height, bool fullscreen);
+  void PresentScaled();
+  void FreePresentBuffer();
 
   struct TImpl;
   std::unique_ptr<TImpl> mImpl;
@@ -49,6 +58,13 @@ private:
   unsigned mWidth;
   unsigned mHeight;
   std::string mError;
+  bool mFullscreen = false;
+  // Where the frame lies in a desktop full-screen window (window pixels, top left).
+  float mScale = 1.0f;
+  int mOffsetX = 0;
+  int mOffsetY = 0;
+  unsigned mPresentFramebuffer = 0;
+  unsigned mPresentColor = 0;
 };
 
 // The pointer position in content pixels, as the event pump last saw it; (-1, -1)

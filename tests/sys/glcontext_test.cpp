@@ -1,9 +1,15 @@
 #include "sys/glcontext.h"
 
+#include <algorithm>
+
+#include <SDL.h>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <gtest/gtest.h>
+
+#include "sys/sdleventsource.h"
 
 namespace {
 
@@ -62,6 +68,51 @@ TEST(MousePosition, UnknownUntilTheFirstEvent)
   EXPECT_EQ(x, 12);
   EXPECT_EQ(y, 34);
   sys::GetMousePosition(nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TGLContext, FullScreenWithoutTheSizeScalesTheFrameAndMapsThePointerBack)
+{
+  std::string error;
+  std::unique_ptr<sys::TGLContext> context = sys::TGLContext::Create(800, 600, false, "test", &error);
+  ASSERT_TRUE(context) << error;
+  EXPECT_FALSE(context->IsFullscreen());
+  EXPECT_FALSE(context->IsScaled());
+  ASSERT_TRUE(context->Resize(800, 600, true)) << context->LastError();
+  EXPECT_TRUE(context->IsFullscreen());
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  int cx = 0, cy = 0;
+  if (desktop.w == 800 && desktop.h == 600)
+  {
+    EXPECT_FALSE(context->IsScaled());
+  }
+  else
+  {
+    // Centred and scaled to fit: the middle of the display is the middle of the frame.
+    EXPECT_TRUE(context->IsScaled());
+    float scale = std::min(desktop.w / 800.0f, desktop.h / 600.0f);
+    EXPECT_FLOAT_EQ(context->Scale(), scale);
+    sys::WindowToContent(desktop.w / 2, desktop.h / 2, &cx, &cy);
+    EXPECT_NEAR(cx, 400, 1);
+    EXPECT_NEAR(cy, 300, 1);
+  }
+  // The frame still draws and presents at its own size.
+  ASSERT_TRUE(context->MakeCurrent());
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  context->Swap();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+  ASSERT_TRUE(context->Resize(800, 600, false));
+  EXPECT_FALSE(context->IsFullscreen());
+  EXPECT_FALSE(context->IsScaled());
+  sys::WindowToContent(10, 20, &cx, &cy);
+  EXPECT_EQ(cx, 10);
+  EXPECT_EQ(cy, 20);
 }
 
 }  // namespace
