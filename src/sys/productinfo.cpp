@@ -1,6 +1,7 @@
 #include "sys/productinfo.h"
 
 #include <climits>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -27,6 +28,13 @@ TProductInfo InstalledProductInfo(const char* argv0, const std::string& version)
   std::string exe = ExecutablePath(argv0);
   size_t slash = exe.rfind('/');
   info.name = slash == std::string::npos ? exe : exe.substr(slash + 1);
+  // A folder named by the environment wins when it holds an assets folder.
+  const char* given = getenv("QUILLON_RESOURCES");
+  if (given && *given && IsFolder(std::string(given) + "/assets"))
+  {
+    info.resourcesFolder = given;
+    return info;
+  }
   std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);
   if (dir.empty()) dir = "/";
   for (int up = 0; up < 3; ++up)

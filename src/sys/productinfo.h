@@ -14,8 +14,9 @@ struct TProductInfo
 };
 
 // The installed program: its name is the executable's file name and its resources
-// folder the nearest of the executable's folder and its two parents that holds an
-// "assets" folder. The version is the program's own.
+// folder the one named by QUILLON_RESOURCES, else the nearest of the executable's
+// folder and its two parents that holds an "assets" folder. The version is the
+// program's own.
 TProductInfo InstalledProductInfo(const char* argv0, const std::string& version);
 
 // The path of the running executable, from the system or else from argv[0].

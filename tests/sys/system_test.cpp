@@ -1,6 +1,9 @@
 #include "sys/system.h"
 
+#include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -42,4 +45,18 @@ TEST(TProductInfo, ResourcesFolderIsTheNearestHoldingAssets)
   {
     EXPECT_TRUE(sys::IsFolder(info.resourcesFolder + "/assets"));
   }
+}
+
+TEST(TProductInfo, ResourcesFolderCanBeGivenByTheEnvironment)
+{
+  std::string dir = testing::TempDir() + "resources_XXXXXX";
+  ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+  setenv("QUILLON_RESOURCES", dir.c_str(), 1);
+  // Without an assets folder inside, the setting is passed over.
+  EXPECT_NE(sys::InstalledProductInfo(nullptr, "1").resourcesFolder, dir);
+  ASSERT_TRUE(sys::MakeFolders(dir + "/assets", 0755));
+  EXPECT_EQ(sys::InstalledProductInfo(nullptr, "1").resourcesFolder, dir);
+  unsetenv("QUILLON_RESOURCES");
+  rmdir((dir + "/assets").c_str());
+  rmdir(dir.c_str());
 }
