@@ -115,22 +115,18 @@ void TAssetMap::AddAsset(str name, boost::shared_ptr<TAsset> asset)
   mAssets[key] = loaded;
 }
 
-boost::shared_ptr<TAsset>& TAssetMap::Find(const str& key, bool* loaded)
+boost::shared_ptr<TAsset>& TAssetMap::Find(const str& key)
 {
-  *loaded = false;
   boost::shared_ptr<TAsset>& entry = mAssets[key];
-  if (entry || !mAutoLoad) return entry;
-  AddAsset(key, boost::shared_ptr<TAsset>());
-  *loaded = true;
-  // The map may have changed under the reference taken before.
-  return mAssets[key];
+  if (!entry && mAutoLoad) AddAsset(key, boost::shared_ptr<TAsset>());
+  // Map entries stay where they are when others are added.
+  return entry;
 }
 
 boost::shared_ptr<TTexture> TAssetMap::GetTexture(str name)
 {
   str key = Slashed(name);
-  bool loaded = false;
-  boost::shared_ptr<TAsset>& entry = Find(key, &loaded);
+  boost::shared_ptr<TAsset>& entry = Find(key);
   if (entry) return entry->GetCast<TTexture>();
   WriteDbg("Texture asset not found: %s (auto load set to %s)", key.c_str(),
            mAutoLoad ? "true" : "false");
@@ -140,8 +136,7 @@ boost::shared_ptr<TTexture> TAssetMap::GetTexture(str name)
 boost::shared_ptr<TSound> TAssetMap::GetSound(str name)
 {
   str key = Slashed(name);
-  bool loaded = false;
-  boost::shared_ptr<TAsset>& entry = Find(key, &loaded);
+  boost::shared_ptr<TAsset>& entry = Find(key);
   if (entry) return entry->GetCast<TSound>();
   WriteDbg("Sound asset not found: %s", key.c_str());
   return boost::shared_ptr<TSound>();

@@ -38,7 +38,7 @@ private:
 
   // The held entry of the name, loaded first when auto load is on; added empty when
   // missing.
-  boost::shared_ptr<TAsset>& Find(const str& key, bool* loaded);
+  boost::shared_ptr<TAsset>& Find(const str& key);
 
   std::map<str, boost::shared_ptr<TAsset>> mAssets;
   bool mAutoLoad;
