@@ -7,6 +7,7 @@
 
 #include "core/button.h"
 #include "core/file.h"
+#include "core/gamestate.h"
 #include "core/luaobjectwrapper.h"
 #include "core/message.h"
 #include "core/modalwindow.h"
@@ -311,4 +312,31 @@ TEST(TWindowScript, PostedScriptMessagesComeBackAsTheSameValue)
   EXPECT_EQ(run.Global("name"), "mine");
   EXPECT_EQ(run.Global("kind"), "1001");
   EXPECT_EQ(run.Global("target"), "nil");
+}
+
+TEST(TWindowScript, StatesAndCloseRecordsOfOtherWaiters)
+{
+  TScriptRun run;
+  run.Run("SetState( kPause, true ) SetState( kScore, 120 ) SetState( kMute, false )");
+  EXPECT_EQ(std::string(TGameState::GetInstance()->GetState("pause").c_str()), "1");
+  EXPECT_EQ(std::string(TGameState::GetInstance()->GetState("score").c_str()), "120");
+  EXPECT_EQ(std::string(TGameState::GetInstance()->GetState("mute").c_str()), "0");
+  // A modal's close message taken earlier by another waiter is found in gClosedWindows;
+  // with deferQueue the wait leaves the queue alone and waits for a delivery.
+  run.wm->OnScriptMessage(CreateNamedMessage(TMessage::kUserMessageBase, "queued"), nullptr);
+  run.Run(
+    "return function()\n"
+    "  m = WaitForMessage( 1000, true ) deferred = m and m.name\n"
+    "  m = WaitForMessage() fromQueue = m and m.name\n"
+    "  gClosedWindows['      2a'] = true\n"
+    "  WaitForCloseMessage( '      2a' )\n"
+    "  closed = gClosedWindows['      2a'] == nil\n"
+    "end");
+  EXPECT_EQ(run.Global("deferred"), "nil");
+  run.wm->OnScriptMessage(CreateNamedMessage(TMessage::kUserMessageBase, "delivered"), nullptr);
+  EXPECT_EQ(run.Global("deferred"), "delivered");
+  EXPECT_EQ(run.Global("fromQueue"), "queued");
+  EXPECT_EQ(run.Global("closed"), "nil");
+  run.Pass();
+  EXPECT_EQ(run.Global("closed"), "true");
 }
