@@ -9,6 +9,7 @@
 
 #include "core/file.h"
 #include "core/image.h"
+#include "core/texture.h"
 #include "core/windowscript.h"
 #include "mac/sound.h"
 #include "lua.h"
@@ -213,4 +214,33 @@ TEST(TButton, SoundsOfRolloverAndPress)
   // A missing file leaves its state silent.
   run.Run("MakeDialog{ Button{ name = 'quiet', w = 50, h = 20, sound = 'none.ogg' } }");
   EXPECT_FALSE(run.Button("quiet")->GetSound(TButton::kMouseDown));
+}
+
+TEST(TButton, TheClickMaskMakesDarkPartsDead)
+{
+  TButtonRun run;
+  run.data->SetDisplay(800, 600, false);
+  boost::shared_ptr<TTexture> mask = TTexture::Create(4, 2, true);
+  ASSERT_TRUE(mask);
+  TColor32* pixels = nullptr;
+  unsigned pitch = 0;
+  ASSERT_TRUE(mask->Lock(&pixels, &pitch));
+  for (unsigned y = 0; y < 2; ++y)
+    for (unsigned x = 0; x < 4; ++x)
+      pixels[y * pitch + x] = x < 2 ? TColor32(19, 19, 19, 255) : TColor32(20, 0, 0, 255);
+  mask->Unlock();
+  run.Run("MakeDialog{ Button{ name = 'm', x = 0, y = 0, w = 40, h = 20 } }");
+  TButton* m = run.Button("m");
+  m->SetClickMask(mask);
+  ASSERT_TRUE(m->HasClickMask());
+  // The left half is dead, yet the press counts as handled.
+  EXPECT_TRUE(m->OnMouseDown(TPoint{5, 10}));
+  EXPECT_EQ(m->GetState(), TButton::kMouseNormal);
+  EXPECT_TRUE(m->OnMouseDown(TPoint{30, 10}));
+  EXPECT_EQ(m->GetState(), TButton::kMouseDown);
+  EXPECT_TRUE(m->ReleaseCapture(TPoint{45, 10}));
+  EXPECT_EQ(m->GetState(), TButton::kMouseNormal);
+  // An empty texture keeps the mask.
+  m->SetClickMask(boost::shared_ptr<TTexture>());
+  EXPECT_TRUE(m->HasClickMask());
 }
