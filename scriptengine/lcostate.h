@@ -9,4 +9,8 @@
 // one and carries the yield mark; 0 while it runs, has finished or never started.
 int lua_isyielded(lua_State *L);
 
+// The number of native calls (and protected calls) the state is nested in; a coroutine may
+// yield only while it is 0.
+int lua_nestedcalls(lua_State *L);
+
 #endif

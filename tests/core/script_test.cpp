@@ -11,6 +11,7 @@
 #include "core/scriptcode.h"
 #include "core/tasklist.h"
 #include "lauxlib.h"
+#include "lcostate.h"
 #include "lua.h"
 #include "vfsfixture.h"
 
@@ -457,4 +458,22 @@ TEST(TScript, TheTaskResumesTheCoroutineOnEveryPassUntilItEnds)
   tasks.DoAll(TTask::kEventLoopPass);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(tasks.Contains(host));
+}
+
+TEST(TScript, NestedNativeCallsAreCounted)
+{
+  TScript host;
+  lua_State* L = host.GetState();
+  EXPECT_EQ(lua_nestedcalls(L), 0);
+  lua_pushstring(L, "probe");
+  lua_pushcfunction(L, [](lua_State* S) -> int {
+    lua_pushnumber(S, lua_nestedcalls(S));
+    return 1;
+  });
+  lua_settable(L, LUA_GLOBALSINDEX);
+  Lua(host, "direct = probe() nested = pcall(function() inner = probe() end)");
+  lua_getglobal(L, "inner");
+  lua_getglobal(L, "direct");
+  EXPECT_GT(lua_tonumber(L, -2), lua_tonumber(L, -1));
+  lua_settop(L, 0);
 }
