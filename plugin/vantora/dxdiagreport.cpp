@@ -41,22 +41,42 @@ const TReportRow kReportRows[] = {
 // report with far more markup than any machine's could overflow the stack.
 const long kMaxMarkup = 4096;
 
-// Loads the report unless it holds more markup than that.
+// TinyXML steps over a UTF-8 sequence by the length its first byte gives, even
+// past the end of the text: zero bytes after the end stop it inside the buffer.
+const size_t kPadding = 16;
+
+// Reads the report as TinyXML's own file loader does (up to the first zero byte,
+// CR LF and lone CR made LF), padded, and parses it unless it holds more markup
+// than any report could.
 bool LoadReport(TiXmlDocument& document, const std::string& path)
 {
   FILE* file = fopen(path.c_str(), "rbe");
   if (!file) return false;
+  std::string raw;
   long markup = 0;
   char buffer[4096];
   size_t count;
   while (markup <= kMaxMarkup && (count = fread(buffer, 1, sizeof buffer, file)) > 0) {
+    raw.append(buffer, count);
     for (size_t i = 0; i < count; ++i)
       if (buffer[i] == '<') ++markup;
   }
-  bool loaded = !ferror(file) && markup <= kMaxMarkup && fseek(file, 0, SEEK_SET) == 0 &&
-                document.LoadFile(file);
+  bool failed = ferror(file) != 0;
   fclose(file);
-  return loaded;
+  if (failed || markup > kMaxMarkup) return false;
+  std::string text;
+  text.reserve(raw.size() + kPadding);
+  for (size_t i = 0; i < raw.size() && raw[i] != '\0'; ++i) {
+    if (raw[i] == '\r') {
+      text += '\n';
+      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+    } else {
+      text += raw[i];
+    }
+  }
+  text.append(kPadding, '\0');
+  document.Parse(text.c_str());
+  return !document.Error();
 }
 
 // The element's content, "none" when it is missing or empty; a found element

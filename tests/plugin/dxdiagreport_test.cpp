@@ -148,6 +148,39 @@ TEST(DxDiagReport, ReportWithFarMoreMarkupThanAMachineCountsAsUnreadable)
   }
 }
 
+TEST(DxDiagReport, LineEndsZeroBytesAndCutCharactersAsTheParserReadsFiles)
+{
+  std::string full = ReadFile(std::string(VANTORA_FIXTURE_DIR) + "/dxdiag/full.xml");
+  std::string crlf;
+  for (char c : full) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string zero = full;
+  zero.insert(full.find("<DisplayDevices>"), 1, '\0');
+  // A last byte that begins a two-byte character, as if the tool stopped mid-write.
+  std::string cut = full.substr(0, full.find("<MachineName>") + 13) + "\xdc" "3\xdc";
+
+  struct Case {
+    const char* name;
+    std::string content;
+    int values;
+  };
+  const Case cases[] = {
+      {"CR LF line ends", crlf, 30}, {"zero byte", zero, 0}, {"cut character", cut, 0}};
+  for (const Case& c : cases) {
+    auto state = std::make_shared<TFakeOsState>();
+    TFakeOsLayer os(state);
+    TTempDir dir;
+    {
+      TSessionLog log(os);
+      log.SetDataDirectory(dir.Path());
+      WriteFile(dir.File("dxdiag.xml"), c.content);
+    }
+    std::vector<std::string> lines = ReadLines(dir.File("vantora.txt"));
+    ASSERT_EQ(lines.size(), 2u) << c.name;
+    EXPECT_EQ(SplitRecord(lines[0]), Expected("DxDiagNames", kAllNames, 0, c.values)) << c.name;
+    EXPECT_EQ(SplitRecord(lines[1]), Expected("DxDiag", kFullValues, 0, c.values)) << c.name;
+  }
+}
+
 TEST(DxDiagReport, OtherRootGivesNoneEverywhere)
 {
   auto state = std::make_shared<TFakeOsState>();
