@@ -291,6 +291,10 @@ void TPlatformData::QueueEvent(const sys::TInputEvent& in)
   case I::kDisplayChanged:
     if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->RebuildDisplay();
     break;
+  case I::kWindowExposed:
+    // The window manager draws only what changed; an uncovered window changed it all.
+    if (mWindowManager) mWindowManager->InvalidateScreen();
+    break;
   case I::kWindowMoved:
   case I::kNone:
     break;

@@ -68,6 +68,21 @@ void PushKey(Uint32 type, SDL_Keycode key, Uint16 mod)
   SDL_PushEvent(&e);
 }
 
+// The modifier keys of mod pressed before a key or released after it, as a keyboard
+// sends them.
+void PushModifiers(Uint32 type, Uint16 mod)
+{
+  static const struct { Uint16 mod; SDL_Keycode key; } kKeys[] = {
+    {KMOD_LSHIFT, SDLK_LSHIFT}, {KMOD_LCTRL, SDLK_LCTRL}, {KMOD_LALT, SDLK_LALT}};
+  Uint16 held = type == SDL_KEYDOWN ? 0 : mod;
+  for (const auto& k : kKeys)
+  {
+    if (!(mod & k.mod)) continue;
+    held = type == SDL_KEYDOWN ? Uint16(held | k.mod) : Uint16(held & ~k.mod);
+    PushKey(type, k.key, held);
+  }
+}
+
 void PushText(const std::string& utf8)
 {
   SDL_Event e;
@@ -206,18 +221,22 @@ void TEventScript::Run(const TStep& step)
   {
     SDL_Keycode key = KeyNamed(word(1));
     Uint16 mod = ModsNamed(word(2));
+    PushModifiers(SDL_KEYDOWN, mod);
     PushKey(SDL_KEYDOWN, key, mod);
     PushKey(SDL_KEYUP, key, mod);
+    PushModifiers(SDL_KEYUP, mod);
   }
   else if (verb == "type")
   {
     for (char c : word(1))
     {
-      bool upper = isupper(static_cast<unsigned char>(c));
+      Uint16 mod = isupper(static_cast<unsigned char>(c)) ? KMOD_LSHIFT : 0;
       SDL_Keycode key = SDL_Keycode(tolower(static_cast<unsigned char>(c)));
-      PushKey(SDL_KEYDOWN, key, upper ? KMOD_LSHIFT : 0);
+      PushModifiers(SDL_KEYDOWN, mod);
+      PushKey(SDL_KEYDOWN, key, mod);
       PushText(std::string(1, c));
-      PushKey(SDL_KEYUP, key, upper ? KMOD_LSHIFT : 0);
+      PushKey(SDL_KEYUP, key, mod);
+      PushModifiers(SDL_KEYUP, mod);
     }
   }
   else if (verb == "capture")

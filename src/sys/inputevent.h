@@ -28,6 +28,7 @@ struct TInputEvent
     kWindowExpanded,   // restored
     kWindowClose,      // the window's close button
     kWindowMoved,      // moved or resized
+    kWindowExposed,    // uncovered: its pixels must be drawn again
     kQuitRequest,      // the system asks the program to end
     kDisplayChanged,
   };

@@ -201,6 +201,7 @@ void TSdlEventSource::Translate(const SDL_Event& sdl, std::deque<TInputEvent>* o
     case SDL_WINDOWEVENT_CLOSE: e.kind = TInputEvent::kWindowClose; break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: e.kind = TInputEvent::kWindowMoved; break;
+    case SDL_WINDOWEVENT_EXPOSED: e.kind = TInputEvent::kWindowExposed; break;
     default: break;
     }
     break;

@@ -316,7 +316,8 @@ TEST(PlatformEvents, ActivationAndBackground)
   EXPECT_EQ(pump.Next().param, 1);
   EXPECT_TRUE(pump.data->IsForeground());
   // Events without a record of their own give idle ones.
-  for (I::EKind kind : {I::kAppHidden, I::kAppShown, I::kWindowMoved, I::kDisplayChanged, I::kNone, I::kMouseEnter})
+  for (I::EKind kind : {I::kAppHidden, I::kAppShown, I::kWindowMoved, I::kWindowExposed, I::kDisplayChanged, I::kNone,
+                       I::kMouseEnter})
   {
     pump.Simple(kind);
     EXPECT_EQ(pump.Next().type, unsigned(TEvent::kEvIdle)) << kind;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <png.h>
 #include <gtest/gtest.h>
 
@@ -138,7 +140,7 @@ TEST(QuillonProgram, TheSampleScreenAnswersMouseAndKeysAndClosesCleanly)
       "capture " + dir + "/before.png\n"
       "wait 500\n"
       "click 350 270\n"
-      "type hello\n"
+      "type Hello\n"
       "wait 300\n"
       "move 400 384\n"
       "click 400 384\n"
@@ -152,7 +154,7 @@ TEST(QuillonProgram, TheSampleScreenAnswersMouseAndKeysAndClosesCleanly)
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
 
   // The button's command reached the script and read what was typed.
-  EXPECT_NE(run.out.find("button pressed: hello\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("button pressed: Hello\n"), std::string::npos) << run.out;
   // The start-up line, and nothing that reports a fault.
   EXPECT_TRUE(std::regex_search(run.err, std::regex("(^|\n)quillon, version [0-9][^\n]*\\.\n"))) << run.err;
   std::istringstream lines(run.err);
@@ -173,4 +175,48 @@ TEST(QuillonProgram, TheSampleScreenAnswersMouseAndKeysAndClosesCleanly)
   EXPECT_GT(DarkPixels(after, 250, 258, 550, 282, 100), 50);
   // The status line changed with the button.
   EXPECT_GT(ChangedPixels(before, after, 0, 150, 800, 200), 100);
+}
+
+TEST(QuillonProgram, OptionReturnGoesFullScreenAndClicksStillHitTheirWidgets)
+{
+  ASSERT_EQ(access(QUILLON_PROGRAM, X_OK), 0) << QUILLON_PROGRAM;
+  // Where the program's frame will lie on the same off-screen display.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  float scale = 1.0f;
+  int left = 0, top = 0;
+  if (desktop.w != 800 || desktop.h != 600)
+  {
+    scale = std::min(desktop.w / 800.0f, desktop.h / 600.0f);
+    left = int((desktop.w - 800 * scale) / 2);
+    top = int((desktop.h - 600 * scale) / 2);
+  }
+  auto at = [&](int x, int y) {
+    return std::to_string(left + int(x * scale)) + " " + std::to_string(top + int(y * scale));
+  };
+  std::string dir = testing::TempDir() + "quillon_full_XXXXXX";
+  ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+  std::string script =
+      "wait 2500\n"
+      "key return alt\n"
+      "wait 800\n"
+      "click " + at(350, 270) + "\n"
+      "type abc\n"
+      "wait 300\n"
+      "click " + at(400, 384) + "\n"
+      "wait 800\n"
+      "key return alt\n"
+      "wait 500\n"
+      "close\n";
+  TRun run = RunProgram(dir, script);
+  ASSERT_FALSE(run.timedOut) << run.err;
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+  EXPECT_NE(run.out.find("button pressed: abc\n"), std::string::npos) << run.out << run.err;
+  std::regex fault("error|fail|not found|missing|unhandled|stays a window", std::regex::icase);
+  std::istringstream lines(run.err);
+  std::string line;
+  while (std::getline(lines, line)) EXPECT_FALSE(std::regex_search(line, fault)) << line;
 }

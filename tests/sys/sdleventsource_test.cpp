@@ -167,7 +167,7 @@ TEST(SdlEventSource, WindowAndApplicationEvents)
     {SDL_WINDOWEVENT_RESTORED, I::kWindowExpanded},    {SDL_WINDOWEVENT_HIDDEN, I::kAppHidden},
     {SDL_WINDOWEVENT_SHOWN, I::kAppShown},             {SDL_WINDOWEVENT_LEAVE, I::kMouseLeave},
     {SDL_WINDOWEVENT_ENTER, I::kMouseEnter},           {SDL_WINDOWEVENT_MOVED, I::kWindowMoved},
-    {SDL_WINDOWEVENT_EXPOSED, I::kNone},
+    {SDL_WINDOWEVENT_EXPOSED, I::kWindowExposed},  {SDL_WINDOWEVENT_TAKE_FOCUS, I::kNone},
   };
   for (const TCase& c : cases) EXPECT_EQ(One(source, Window(c.event)).kind, c.kind) << int(c.event);
   SDL_Event quit;
