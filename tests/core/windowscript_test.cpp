@@ -340,3 +340,36 @@ TEST(TWindowScript, StatesAndCloseRecordsOfOtherWaiters)
   run.Pass();
   EXPECT_EQ(run.Global("closed"), "true");
 }
+
+TEST(TWindowScript, WindowsFoundByNameAreMovedFocusedAndDestroyed)
+{
+  TScriptRun run;
+  run.Run(
+    "depth = GetWindowDepth()\n"
+    "id = PushModal( 'box' )\n"
+    "MakeDialog{ Window{ name = 'a', x = 10, y = 10, w = 100, h = 50, Window{ name = 'inner', w = 10, h = 10 } },\n"
+    "  Window{ name = 'b', x = 0, y = 0, w = 20, h = 20 } }\n"
+    "SetPosition( 'a', kCenter, kMax - 10 )\n"
+    "SetFocus( 'b' )\n"
+    "DestroyWindow( 'inner' ) DestroyWindow( 'box' )\n"
+    "covered = GetWindowDepth()\n");
+  EXPECT_EQ(run.log, "");
+  EXPECT_EQ(run.Global("depth"), "1");
+  EXPECT_EQ(run.Global("covered"), "2");
+  EXPECT_EQ(run.Global("id").size(), 8u);
+  TWindow* a = run.Find("a");
+  ASSERT_NE(a, nullptr);
+  // Centred in the 800 x 600 modal; 10 pixels above its bottom edge.
+  EXPECT_EQ(a->GetRect().left, 350);
+  EXPECT_EQ(a->GetRect().top, 590);
+  EXPECT_EQ(run.wm->GetFocusWindow(), run.Find("b"));
+  EXPECT_EQ(run.Find("inner"), nullptr);
+  EXPECT_NE(run.wm->GetTopModalWindow(), nullptr);
+  EXPECT_EQ(run.wm->GetTopModalWindow()->GetName(), str("box"));
+  // The modal keeps its place but loses its contents.
+  run.Run("ClearModalChildren()");
+  EXPECT_EQ(run.Find("a"), nullptr);
+  EXPECT_EQ(run.wm->GetTopModalWindow()->GetWindowWidth(), 0u);
+  run.Run("DoPopModal( id ) after = GetWindowDepth()");
+  EXPECT_EQ(run.Global("after"), "1");
+}
