@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/hbminivecdraw.h"
 #include "core/modalwindow.h"
 #include "core/platform.h"
 #include "core/renderer.h"
@@ -28,6 +29,12 @@ bool NameMatches(TWindow* w, const str& name)
   return w->GetName() == name || w->GetIdText() == name;
 }
 
+// Glyphs drawn into a texture ask for a redraw through the rasteriser's hook.
+void InvalidateFromRasteriser()
+{
+  if (TWindowManager* wm = TWindowManager::GetInstance()) wm->InvalidateScreen();
+}
+
 bool OverlayMouse()
 {
   return TPlatform::GetConfig(TPlatform::kOverlayWindowMouseEvents, str()).to_int() != 0;
@@ -45,6 +52,7 @@ TWindowManager::TWindowManager()
     mFocusWindow(nullptr),
     mScript(nullptr)
 {
+  gInvalidateScreenHook = &InvalidateFromRasteriser;
 }
 
 TWindowManager::~TWindowManager()
@@ -62,6 +70,7 @@ TWindowManager::~TWindowManager()
   mScreen = nullptr;
   mFocusWindow = nullptr;
   LPCD::InvalidateBindings(this);
+  if (gInvalidateScreenHook == &InvalidateFromRasteriser) gInvalidateScreenHook = nullptr;
 }
 
 TWindowManager* TWindowManager::GetInstance()

@@ -9,6 +9,7 @@
 
 #include "core/button.h"
 #include "core/clock.h"
+#include "core/hbminivecdraw.h"
 #include "core/modalwindow.h"
 #include "core/tasklist.h"
 #include "core/windowscript.h"
@@ -483,4 +484,22 @@ TEST(TWindow, ModalsHandTheirMessagesToTheDefaultFocusAsTheScriptPostedThem)
   modal->AdoptChild(inner, false);
   inner->SendWindowMessage(wrapper);
   EXPECT_EQ(keeper->mSeen, own);
+}
+
+TEST(TWindowManager, GlyphsDrawnIntoTexturesAskForARedraw)
+{
+  {
+    TWindowRun run(false);
+    run.data->SetDisplay(800, 600, false);
+    TScreen* screen = new TScreen;
+    run.wm->SetScreen(screen);
+    run.wm->SetDrawingSuspended(false);
+    run.time->Set(1000);
+    run.Event(TEvent::kEvIdle);
+    EXPECT_FALSE(run.wm->IsRedrawPending());
+    ASSERT_NE(gInvalidateScreenHook, nullptr);
+    gInvalidateScreenHook();
+    EXPECT_TRUE(run.wm->IsRedrawPending());
+  }
+  EXPECT_EQ(gInvalidateScreenHook, nullptr);
 }
