@@ -10,6 +10,7 @@
 #include "core/platform.h"
 #include "core/script.h"
 #include "lauxlib.h"
+#include "lcostate.h"
 #include "lpcd.h"
 #include "lpcdstr.h"
 #include "lua.h"
@@ -20,9 +21,6 @@ extern const unsigned char ganimationscript[];
 extern const unsigned int ganimationscriptSize;
 
 namespace {
-
-// How many native calls the state is nested in; defined at the end of this file.
-int NestedNativeCalls(lua_State* L);
 
 template <class Callee, class Func>
 void BindGlobal(lua_State* L, const char* name, Callee* callee, Func func)
@@ -231,7 +229,8 @@ int TAnimatedSprite::WaitLuaNextFrame(lua_State* L)
       thread->Pause();
     }
   }
-  if (NestedNativeCalls(L) == 0) return lua_yield(L, 0);
+  // Inside a native call (a protected call, a metamethod) the coroutine cannot yield.
+  if (lua_nestedcalls(L) == 0) return lua_yield(L, 0);
   return 0;
 }
 
@@ -267,16 +266,3 @@ TRect TAnimatedSprite::GetRect(const TDrawSpec& parent, int depth)
   if (centred) mDrawSpec.mFlags &= ~uint32_t(TDrawSpec::kDrawCenter);
   return rect;
 }
-
-// The engine's state layout is needed for the nested-call count alone; its macros stay
-// below everything else in this file.
-#include "lstate.h"
-
-namespace {
-
-int NestedNativeCalls(lua_State* L)
-{
-  return int(L->nCcalls);
-}
-
-}  // namespace
