@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform.h"
+#include "core/renderer.h"
 #include "core/task.h"
 #include "mac/event.h"
 #include "mac/platformdata.h"
@@ -435,9 +436,15 @@ TEST(PlatformEvents, OptionReturnSwitchesTheDisplayModeAndOptionF1GivesNoKey)
   EXPECT_EQ(pump.Next().type, unsigned(TEvent::kEvIdle));
   EXPECT_FALSE(pump.data->IsFullscreen());
   gbFlashPlaying = false;
+  // Option+F1 switches the statistics overlay and gives no key.
+  TRenderer* renderer = TRenderer::GetInstance();
+  bool before = renderer->ToggleHUD();
+  renderer->ToggleHUD();
   pump.Key(I::kKeyDown, 16, 1);
   EXPECT_EQ(pump.Next().type, unsigned(TEvent::kEvIdle));
   EXPECT_EQ(pump.Next().type, unsigned(TEvent::kEvIdle));
+  EXPECT_EQ(renderer->ToggleHUD(), !before);
+  TRenderer::ShutDown();
 }
 
 TEST(PlatformEvents, TheCreateWindowCommandIsAnsweredIdle)
