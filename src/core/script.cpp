@@ -266,7 +266,8 @@ void TScript::DoLuaString(str text, int length, int nresults)
   unsigned size = length < 0 ? text.length() : unsigned(length);
   if (size > text.length()) size = text.length();
   const char* word = "parsing";
-  if (luaL_loadbuffer(mState, text.c_str(), size, text.c_str()) == 0)
+  // A fixed chunk name: the text itself would put typed secrets into error messages.
+  if (luaL_loadbuffer(mState, text.c_str(), size, "=(string)") == 0)
   {
     if (RunFunction(0, nresults == 0 ? 1 : nresults) == 0)
     {

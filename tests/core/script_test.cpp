@@ -147,7 +147,9 @@ TEST(TScript, DoLuaStringReportsParseErrorsWithoutTheText)
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("DoLuaString Lua Error: "), std::string::npos) << log;
   EXPECT_NE(log.find("\n\twhen parsing"), std::string::npos) << log;
+  EXPECT_EQ(log.find("secret"), std::string::npos) << log;
   std::string seen = Global(L, "seen");
+  EXPECT_EQ(seen.find("secret"), std::string::npos) << seen;
   EXPECT_EQ(seen.rfind("Lua Error: ", 0), 0u) << seen;
   EXPECT_NE(seen.find("\n\twhen parsing"), std::string::npos) << seen;
   // The load error value stays on the stack.
