@@ -25,6 +25,17 @@ TColor ParseColor(const char* value, bool allowAlpha)
   return TColor{((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f, 1};
 }
 
+// Sizes, pads and tab positions are pixels: a huge or malformed number from the markup
+// would overflow the layout arithmetic, so it is held to a range no screen needs.
+int ParsePixels(const char* value)
+{
+  const long kLimit = 16384;
+  long v = strtol(value, nullptr, 10);
+  if (v > kLimit) return int(kLimit);
+  if (v < -kLimit) return int(-kLimit);
+  return int(v);
+}
+
 }  // namespace
 
 TTextState::TTextState() : mFontIndex(0), mBold(false), mItalic(false), mUnderline(false), mAlignIndex(0)
@@ -123,7 +134,7 @@ bool TTextState::ParseTag(const char* text, int* consumed, bool* lineBreak, int*
   if (StartsWith(name, "br"))
   {
     *lineBreak = true;
-    if (GetAttribute(tag, "pad", value)) *pad = atoi(value);
+    if (GetAttribute(tag, "pad", value)) *pad = ParsePixels(value);
   }
   else if (StartsWith(name, "/p"))
   {
@@ -179,7 +190,7 @@ bool TTextState::ParseTag(const char* text, int* consumed, bool* lineBreak, int*
     {
       TFontEntry& entry = mFontStack[mFontIndex];
       entry = mFontStack[mFontIndex - 1];
-      if (GetAttribute(tag, "size", value)) entry.size = atoi(value);
+      if (GetAttribute(tag, "size", value)) entry.size = ParsePixels(value);
       if (GetAttribute(tag, "color", value)) entry.color = ParseColor(value, true);
       if (GetAttribute(tag, "face", value)) entry.face = value;
     }
@@ -195,7 +206,7 @@ bool TTextState::ParseTag(const char* text, int* consumed, bool* lineBreak, int*
       mOutlineColor = ParseColor(value, false);
       mOutlineColor.a = 1;
     }
-    mOutlineSize = GetAttribute(tag, "size", value) ? float(atoi(value)) : 2.0f;
+    mOutlineSize = GetAttribute(tag, "size", value) ? float(ParsePixels(value)) : 2.0f;
   }
   else if (StartsWith(name, "/outline"))
   {
@@ -204,7 +215,7 @@ bool TTextState::ParseTag(const char* text, int* consumed, bool* lineBreak, int*
   }
   else if (StartsWith(name, "tab"))
   {
-    if (GetAttribute(tag, "pos", value)) *tab = atoi(value) * 4;
+    if (GetAttribute(tag, "pos", value)) *tab = ParsePixels(value) * 4;
   }
   return true;
 }

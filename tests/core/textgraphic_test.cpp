@@ -227,6 +227,21 @@ TEST(TextLayout, FontTagsAndDeepNesting)
   EXPECT_EQ(wSize, 25);
 }
 
+TEST(TextLayout, HugeNumbersInTagsAreHeldToScreenSizes)
+{
+  TGraphic g = Layout("a<font size='60000080'>b</font><br pad='99999999999'>"
+                      "<tab pos='-99999999999'>c<outline size='4000000000'>d",
+                      1000);
+  int biggest = 0;
+  for (auto& line : g->mLines)
+    for (const TTextRun& r : line->mRuns) biggest = std::max(biggest, r.mSize);
+  EXPECT_EQ(biggest, 16384);
+  TRect bounds;
+  g->GetTextBounds(&bounds, 1.0f);
+  EXPECT_LE(bounds.left, bounds.right);
+  EXPECT_LE(bounds.top, bounds.bottom);
+}
+
 TEST(TextLayout, LinksAndPicking)
 {
   TGraphic g = Layout("<a id='l1' color='0000ff'>ab</a> cd", 1000);
