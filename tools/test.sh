@@ -39,7 +39,7 @@ if [ "${QUILLON_QUICK:-0}" != 1 ]; then
       [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
       echo "== fuzz: $name"
       if ! "$f" -max_total_time="${QUILLON_FUZZ_SECONDS:-10}" -rss_limit_mb=2048 -print_final_stats=0 \
-           -artifact_prefix=build-san/ \
+           -seed=1 -artifact_prefix=build-san/ \
            "$work" >"build-san/$name.log" 2>&1; then
         tail -n 40 "build-san/$name.log"; status=1
       fi
