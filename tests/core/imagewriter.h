@@ -104,7 +104,7 @@ inline void WritePngBody(png_structp png, png_infop info, const TPngSpec& spec, 
   png_write_end(png, info);
 }
 
-// An empty string when libpng refused the spec. (A libpng error jumps over the body's
+// An empty string when libpng refused the description. (A libpng error jumps over the body's
 // vectors; acceptable in a test tool.)
 inline std::string WritePng(const TPngSpec& spec)
 {
