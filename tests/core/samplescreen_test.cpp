@@ -231,13 +231,14 @@ TEST_F(TSampleScreenTest, FirstFrameShowsEveryPartInItsPlace)
   std::vector<TColor32> frame = DrawWithoutFocus();
   EXPECT_TRUE(Shows("first", frame, TLook()));
 
-  // The title's yellow ink lies inside its rectangle, away from its edges.
+  // The title's yellow ink (nothing outside its rectangle, as the whole frame showed)
+  // starts at its left edge and is as tall as its size.
   TInk title = Ink(frame, kTitle);
   EXPECT_GT(title.count, 100) << Dump("first", frame);
   EXPECT_GT(title.yellow, 30) << Dump("first", frame);
-  EXPECT_GT(title.left, kTitle.left - 1);
-  EXPECT_LT(title.right, kTitle.left + 200);
-  EXPECT_GT(title.bottom - title.top, 10);
+  EXPECT_LT(title.left, kTitle.left + 5) << Dump("first", frame);
+  EXPECT_LT(title.right, kTitle.left + 200) << Dump("first", frame);
+  EXPECT_GT(title.bottom - title.top, 12) << Dump("first", frame);
 
   // The edit's label is drawn; the edit is narrower ink than the larger title.
   TInk label = Ink(frame, kEdit);
