@@ -94,7 +94,14 @@ bool TFlatFile::Open(str location, eFileMode mode)
   if (!ParseNumber(p, &index) || index >= mFlatFiles.size()) return false;
   if (*p++ != ':' || !ParseNumber(p, &offset) || offset > kMaxField) return false;
   if (*p++ != ',' || !ParseNumber(p, &size) || size > kMaxField) return false;
-  if (!mArchive.Open(mFlatFiles[(size_t)index], kFileRead)) return false;
+  const str& archive = mFlatFiles[(size_t)index];
+  // An entry may carry its own archive's name; opening the archive through it would recurse.
+  if (TFile::TranslateResource(archive, false).c_str()[0] == '@')
+  {
+    WriteDbg("TFlatFile: archive %s is hidden by one of its entries", archive.c_str());
+    return false;
+  }
+  if (!mArchive.Open(archive, kFileRead)) return false;
   mMode = mode;
   mOffset = (unsigned long)offset;
   mSize = (unsigned long)size;

@@ -164,6 +164,18 @@ TEST_F(VfsTest, ShortArchiveReportsTheBytesReallyRead)
   EXPECT_TRUE(f.AtEOF());
 }
 
+TEST_F(VfsTest, EntryNamedLikeItsArchiveDoesNotRecurse)
+{
+  std::string bytes = Archive({{"self.hbp", "inner"}, {"other", "data"}});
+  TFile::AddMemoryFile("self.hbp", &bytes[0], unsigned(bytes.size()));
+  std::map<str, str> entries;
+  ASSERT_TRUE(TFlatFile::ReadFlatFile(entries, "self.hbp"));
+  for (const auto& entry : entries) TFile::mResourceMap[entry.first] = entry.second;
+  TFile file;
+  EXPECT_FALSE(file.Open("self.hbp", kFileRead));
+  EXPECT_FALSE(file.Open("other", kFileRead));
+}
+
 TEST_F(VfsTest, BadArchiveLocationsFailToOpen)
 {
   Put("assets/p.hbp", Archive({{"e", "data"}}));
