@@ -11,11 +11,13 @@ function(quillon_add_tests dir)
     target_compile_definitions(${_name} PRIVATE
       QUILLON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUILLON_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    # The environment goes in through env(1): a list given to the ENVIRONMENT property of
+    # discovered tests keeps only its first entry.
+    set_target_properties(${_name} PROPERTIES CROSSCOMPILING_EMULATOR
+      "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
     gtest_discover_tests(${_name}
       DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT
-        "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()
 
