@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "core/config.h"
 #include "core/platform.h"
+#include "ratioreporter.h"
 
 namespace {
 
@@ -121,37 +121,6 @@ BENCHMARK(BM_IsEnabled);
 BENCHMARK(BM_RefIsEnabled);
 BENCHMARK(BM_SetConfigSprites);
 BENCHMARK(BM_RefSetSprites);
-
-// Prints each row of ours with its ratio to the std::map row after it.
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-    {
-      std::string name = run.benchmark_name();
-      double ns = run.GetAdjustedRealTime();
-      if (name.rfind("BM_Ref", 0) == 0 && mHaveOurs)
-      {
-        printf("  ratio %s / %s: %.2f\n", mOurs.c_str(), name.c_str(), ns > 0 ? mOursNs / ns : 0);
-        mHaveOurs = false;
-      }
-      else
-      {
-        mOurs = name;
-        mOursNs = ns;
-        mHaveOurs = true;
-      }
-    }
-  }
-
-private:
-  std::string mOurs;
-  double mOursNs = 0;
-  bool mHaveOurs = false;
-};
 
 }  // namespace
 

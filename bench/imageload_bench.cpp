@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../tests/core/imagewriter.h"
+#include "ratioreporter.h"
 #include "core/file.h"
 #include "core/imagedecoder.h"
 
@@ -214,37 +215,6 @@ void BM_RefLibjpeg(benchmark::State& state, const TImage* image)
   }
   Count(state, *image);
 }
-
-// Prints each row of ours with its ratio to the plain row after it.
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-    {
-      std::string name = run.benchmark_name();
-      double ns = run.GetAdjustedRealTime();
-      if (name.rfind("BM_Ref", 0) == 0 && mHaveOurs)
-      {
-        printf("  ratio %s / %s: %.2f\n", mOurs.c_str(), name.c_str(), ns > 0 ? mOursNs / ns : 0);
-        mHaveOurs = false;
-      }
-      else
-      {
-        mOurs = name;
-        mOursNs = ns;
-        mHaveOurs = true;
-      }
-    }
-  }
-
-private:
-  std::string mOurs;
-  double mOursNs = 0;
-  bool mHaveOurs = false;
-};
 
 }  // namespace
 

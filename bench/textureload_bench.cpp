@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../tests/core/imagewriter.h"
+#include "ratioreporter.h"
 #include "core/assetmanager.h"
 #include "core/file.h"
 #include "core/platform.h"
@@ -196,37 +197,6 @@ void BM_RefLibpng(benchmark::State& state, const TImage* image)
   Count(state, *image);
 }
 
-// Prints each texture row with its ratio to the plain row after it.
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-    {
-      std::string name = run.benchmark_name();
-      double ns = run.GetAdjustedRealTime();
-      if (name.rfind("BM_RefLibpng", 0) == 0 && mHaveOurs)
-      {
-        printf("  ratio %s / %s: %.2f\n", mOurs.c_str(), name.c_str(), ns > 0 ? mOursNs / ns : 0);
-        mHaveOurs = false;
-      }
-      else
-      {
-        mOurs = name;
-        mOursNs = ns;
-        mHaveOurs = true;
-      }
-    }
-  }
-
-private:
-  std::string mOurs;
-  double mOursNs = 0;
-  bool mHaveOurs = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -243,7 +213,7 @@ int main(int argc, char** argv)
         ->UseRealTime();
   }
   benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
+  TRatioReporter reporter("BM_RefLibpng");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
