@@ -3,45 +3,11 @@
 // current frame of a parsed animation are then read and measured.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <vector>
 
-#include "core/animatedtexture.h"
-#include "core/animatedtexturedata.h"
-#include "core/drawspec.h"
-#include "core/file.h"
-
-namespace {
-
-void Exercise(TAnimatedTexture& t)
-{
-  const TAnimatedTextureData* d = t.GetAnimation();
-  if (d->mFrameCount < 0 || size_t(d->mFrameCount) != d->mFrames.size()) abort();
-  for (int f = -2; f <= d->mFrameCount; ++f)
-  {
-    t.SetCurrentFrame(f);
-    t.GetWidth();
-    t.GetHeight();
-    t.GetRegistrationPoint(f);
-    int x = 0, y = 0;
-    t.GetAnchorPoint(f, "a", &x, &y);
-    // Outside a frame nothing reaches the renderer; the placement is still worked out.
-    t.DrawSprite(TDrawSpec(TVec2(1, 2), 1, 1, TDrawSpec::kDrawFlipH | TDrawSpec::kDrawSourceRect));
-  }
-  t.GetScript();
-}
-
-}  // namespace
+#include "animationfuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  std::vector<uint8_t> copy(data, data + size);
-  copy.push_back(0);
-  TFile::AddMemoryFile("fuzz/walk.anm", copy.data(), unsigned(size));
-  {
-    boost::shared_ptr<TAnimatedTexture> t = TAnimatedTexture::InternalNew("fuzz/walk.anm", "", "");
-    if (t->ParseAnimation("", "")) Exercise(*t);
-  }
-  TFile::AddMemoryFile("fuzz/walk.anm", nullptr, 0);
+  animationfuzz::Run(data, size, "fuzz/walk.anm");
   return 0;
 }
