@@ -9,32 +9,10 @@
 #include "lstate.h"
 #include "lua.h"
 #include "lundump.h"
+#include "luafuzz.h"
 
-namespace {
-
-struct TInput {
-  const char *mData;
-  size_t mSize;
-};
-
-const char *ReadInput(lua_State *, void *ud, size_t *size) {
-  TInput *in = static_cast<TInput *>(ud);
-  *size = in->mSize;
-  in->mSize = 0;
-  return *size ? in->mData : nullptr;
-}
-
-int Append(lua_State *, const void *p, size_t size, void *ud) {
-  static_cast<std::string *>(ud)->append(static_cast<const char *>(p), size);
-  return 0;
-}
-
-int Load(lua_State *L, const char *data, size_t size) {
-  TInput in{data, size};
-  return lua_load(L, ReadInput, &in, "=fuzz");
-}
-
-}  // namespace
+using luafuzz::Append;
+using luafuzz::Load;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   lua_State *L = lua_open();
