@@ -8,17 +8,7 @@
 
 namespace {
 
-class MaskTest : public VfsTest
-{
-protected:
-  void Mem(const char* name, const std::string& bytes)
-  {
-    mBlocks.push_back(bytes);
-    TFile::AddMemoryFile(name, &mBlocks.back()[0], unsigned(bytes.size()));
-  }
-
-  std::list<std::string> mBlocks;
-};
+class MaskTest : public VfsTest {};
 
 TColor32 At(const unsigned char* pixels, int side, int x, int y)
 {

@@ -15,12 +15,6 @@ using imagewriter::WriteJpeg;
 class JpegTest : public VfsTest
 {
 public:
-  void Mem(const char* name, const std::string& bytes)
-  {
-    mBlocks.push_back(bytes.empty() ? std::string(1, '\0') : bytes);
-    TFile::AddMemoryFile(name, &mBlocks.back()[0], unsigned(bytes.size()));
-  }
-
   struct TResult
   {
     bool ok = false;
@@ -41,9 +35,6 @@ public:
     std::string text = testing::internal::GetCapturedStderr();
     if (log) *log = text;
   }
-
-protected:
-  std::list<std::string> mBlocks;
 };
 
 // Flat colour blocks survive quality 100 within a step or two.

@@ -47,12 +47,6 @@ const std::vector<unsigned> kQuadIndices = {0, 1, 2, 0, 2, 3};
 class ModelTest : public VfsTest
 {
 protected:
-  void Mem(const char* name, const std::string& bytes)
-  {
-    mBlocks.push_back(bytes.empty() ? std::string(1, '\0') : bytes);
-    TFile::AddMemoryFile(name, &mBlocks.back()[0], unsigned(bytes.size()));
-  }
-
   static bool Init(TModel& model, const char* name, std::string* log)
   {
     testing::internal::CaptureStderr();
@@ -60,8 +54,6 @@ protected:
     *log = testing::internal::GetCapturedStderr();
     return ok;
   }
-
-  std::list<std::string> mBlocks;
 };
 
 TEST_F(ModelTest, VerticesAreThousandthsAndIndicesFormTriangles)

@@ -15,13 +15,6 @@ using imagewriter::WritePng;
 class PngTest : public VfsTest
 {
 protected:
-  // Registers bytes as a memory file; the test keeps them alive.
-  void Mem(const char* name, const std::string& bytes)
-  {
-    mBlocks.push_back(bytes.empty() ? std::string(1, '\0') : bytes);
-    TFile::AddMemoryFile(name, &mBlocks.back()[0], unsigned(bytes.size()));
-  }
-
   struct TResult
   {
     bool ok = false;
@@ -41,8 +34,6 @@ protected:
     r->ok = EzPngLoadImage(name, &r->pixels, &r->width, &r->height, &r->side, &r->color,
                            &r->alpha);
   }
-
-  std::list<std::string> mBlocks;
 };
 
 unsigned Pattern(int x, int y, int c)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,8 +116,16 @@ protected:
     return table + data;
   }
 
+  // Registers bytes as a memory file; the fixture keeps them alive.
+  void Mem(const char* name, const std::string& bytes)
+  {
+    mBlocks.push_back(bytes.empty() ? std::string(1, '\0') : bytes);
+    TFile::AddMemoryFile(name, &mBlocks.back()[0], unsigned(bytes.size()));
+  }
+
   fs::path mOld;
   std::string mRoot;
+  std::list<std::string> mBlocks;
 };
 
 #endif
