@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/file.h"
+#include "core/replacefile.h"
 #include "core/xmlnode.h"
 #include "mac/debug.h"
 
@@ -369,24 +370,7 @@ void TPrefs::Save()
 
   // A crash while writing must leave the old file whole: write beside it, then replace it.
   str temp = mFileName + ".tmp";
-  TFile* f = hb_open(temp.c_str(), kFileWrite);
-  if (!f)
-  {
-    WriteDbg("Preferences not saved: %s does not open for writing", temp.c_str());
-    return;
-  }
-  unsigned long written = f->Write(out.data(), out.size());
-  bool flushed = f->Flush();
-  int closed = f->Close();
-  hb_close(f);
-  if (written != out.size() || !flushed || closed != 0)
-  {
-    WriteDbg("Preferences not saved: writing %s failed (%lu of %lu bytes)", temp.c_str(), written,
-             static_cast<unsigned long>(out.size()));
-    return;
-  }
-  if (!TFile::Rename(temp, mFileName))
-    WriteDbg("Preferences not saved: %s could not replace %s", temp.c_str(), mFileName.c_str());
+  WriteAndReplace(temp, mFileName, out.data(), out.size(), "Preferences");
 }
 
 str TPrefs::GetStr(str key, str defaultValue, int user)

@@ -6,6 +6,7 @@
 
 #include "core/config.h"
 #include "core/file.h"
+#include "core/replacefile.h"
 #include "core/xmlnode.h"
 #include "mac/debug.h"
 #include "mac/hbhiscoresdata.h"
@@ -329,24 +330,7 @@ void THbHiscores::SavePreferences()
     WriteDbg("HiScores not saved: %s cannot be created", temp.c_str());
     return;
   }
-  TFile* f = hb_open(temp.c_str(), kFileWrite);
-  if (!f)
-  {
-    WriteDbg("HiScores not saved: %s does not open for writing", temp.c_str());
-    return;
-  }
-  unsigned long written = f->Write(out.data(), out.size());
-  bool flushed = f->Flush();
-  int closed = f->Close();
-  hb_close(f);
-  if (written != out.size() || !flushed || closed != 0)
-  {
-    WriteDbg("HiScores not saved: writing %s failed (%lu of %lu bytes)", temp.c_str(), written,
-             static_cast<unsigned long>(out.size()));
-    return;
-  }
-  if (!TFile::Rename(temp, kFileName))
-    WriteDbg("HiScores not saved: %s could not replace %s", temp.c_str(), kFileName);
+  WriteAndReplace(temp, kFileName, out.data(), out.size(), "HiScores");
 }
 
 void THbHiscores::LoadPreferences()
