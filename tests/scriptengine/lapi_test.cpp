@@ -11,6 +11,7 @@
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"
+#include "run_support.h"
 
 namespace {
 
@@ -30,23 +31,9 @@ class TStateTest : public ::testing::Test {
   }
 
   // Runs text; returns "" or the error message.
-  std::string Run(const std::string &text) {
-    int status = luaL_loadbuffer(L, text.data(), text.size(), "=test");
-    if (status == 0) status = lua_pcall(L, 0, 0, 0);
-    if (status == 0) return "";
-    const char *msg = lua_tostring(L, -1);
-    std::string out = msg ? msg : "(no message)";
-    lua_pop(L, 1);
-    return out;
-  }
+  std::string Run(const std::string &text) { return runtest::Run(L, text, "=test"); }
 
-  std::string GlobalString(const char *name) {
-    lua_getglobal(L, name);
-    const char *s = lua_tostring(L, -1);
-    std::string out = s ? s : "(nil)";
-    lua_pop(L, 1);
-    return out;
-  }
+  std::string GlobalString(const char *name) { return runtest::GlobalString(L, name); }
 
   lua_State *L = nullptr;
 };

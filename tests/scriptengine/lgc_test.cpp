@@ -8,6 +8,7 @@
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"
+#include "run_support.h"
 
 namespace {
 
@@ -25,23 +26,9 @@ class TCollectorTest : public ::testing::Test {
     if (L) lua_close(L);
   }
 
-  std::string Run(const std::string &text) {
-    int status = luaL_loadbuffer(L, text.data(), text.size(), "=gc");
-    if (status == 0) status = lua_pcall(L, 0, 0, 0);
-    if (status == 0) return "";
-    const char *msg = lua_tostring(L, -1);
-    std::string out = msg ? msg : "(no message)";
-    lua_pop(L, 1);
-    return out;
-  }
+  std::string Run(const std::string &text) { return runtest::Run(L, text, "=gc"); }
 
-  std::string Global(const char *name) {
-    lua_getglobal(L, name);
-    const char *s = lua_tostring(L, -1);
-    std::string out = s ? s : "(nil)";
-    lua_pop(L, 1);
-    return out;
-  }
+  std::string Global(const char *name) { return runtest::GlobalString(L, name); }
 
   void FullCollect() { lua_setgcthreshold(L, 0); }
 

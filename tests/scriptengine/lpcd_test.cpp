@@ -9,6 +9,7 @@
 #include "lpcd.h"
 #include "lua.h"
 #include "lualib.h"
+#include "run_support.h"
 
 namespace {
 
@@ -66,15 +67,7 @@ class TBindingTest : public ::testing::Test {
     lua_settable(L, LUA_GLOBALSINDEX);
   }
 
-  std::string Run(const std::string &text) {
-    int status = luaL_loadbuffer(L, text.data(), text.size(), "=bind");
-    if (status == 0) status = lua_pcall(L, 0, 0, 0);
-    if (status == 0) return "";
-    const char *msg = lua_tostring(L, -1);
-    std::string out = msg ? msg : "(no message)";
-    lua_pop(L, 1);
-    return out;
-  }
+  std::string Run(const std::string &text) { return runtest::Run(L, text, "=bind"); }
 
   double Number(const char *name) {
     lua_getglobal(L, name);
