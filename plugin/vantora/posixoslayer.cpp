@@ -12,10 +12,19 @@
 #include <cstdlib>
 
 const char* const kDiagnosticsToolName = "vantora-dxdiag";
+const char* const kDiagnosticsToolSetting = "VANTORA_DXDIAG";
 
 TPosixOsLayer::TPosixOsLayer(const std::string& toolPath)
-  : mToolPath(toolPath.empty() ? FindToolNextToModule() : toolPath)
+  : mToolPath(toolPath)
 {
+  if (mToolPath.empty()) mToolPath = ToolFromSetting();
+  if (mToolPath.empty()) mToolPath = FindToolNextToModule();
+}
+
+std::string TPosixOsLayer::ToolFromSetting()
+{
+  const char* value = getenv(kDiagnosticsToolSetting);
+  return value ? std::string(value) : std::string();
 }
 
 uint32_t TPosixOsLayer::Milliseconds()

@@ -10,7 +10,8 @@
 class TPosixOsLayer : public TOsLayer
 {
 public:
-  // An empty tool path means the tool next to this module.
+  // An empty tool path means the one the setting names, else the tool next
+  // to this module.
   explicit TPosixOsLayer(const std::string& toolPath = std::string());
 
   uint32_t Milliseconds() override;
@@ -23,11 +24,18 @@ public:
   // code; empty when that folder cannot be found.
   static std::string FindToolNextToModule();
 
+  // The tool path of the setting kDiagnosticsToolSetting (an environment
+  // variable); empty when it is unset or empty.
+  static std::string ToolFromSetting();
+
 private:
   std::string mToolPath;
 };
 
 // The file name of our own diagnostics program.
 extern const char* const kDiagnosticsToolName;
+// The environment variable that may name the diagnostics program in place of
+// the one beside the module.
+extern const char* const kDiagnosticsToolSetting;
 
 #endif

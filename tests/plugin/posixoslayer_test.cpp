@@ -38,6 +38,22 @@ TEST(PosixOsLayer, FindsTheToolInItsOwnFolder)
   free(expected);
 }
 
+TEST(PosixOsLayer, SettingNamesTheToolInPlaceOfTheOneBesideTheModule)
+{
+  char* beside = realpath(VANTORA_TOOL_PATH, nullptr);
+  ASSERT_NE(beside, nullptr);
+  ASSERT_EQ(setenv(kDiagnosticsToolSetting, "/opt/diag/other-dxdiag", 1), 0);
+  EXPECT_EQ(TPosixOsLayer().GetToolPath(), "/opt/diag/other-dxdiag");
+  // A path given by the caller still wins over the setting.
+  EXPECT_EQ(TPosixOsLayer("/given/tool").GetToolPath(), "/given/tool");
+  // An empty setting counts as unset.
+  ASSERT_EQ(setenv(kDiagnosticsToolSetting, "", 1), 0);
+  EXPECT_EQ(TPosixOsLayer().GetToolPath(), beside);
+  ASSERT_EQ(unsetenv(kDiagnosticsToolSetting), 0);
+  EXPECT_EQ(TPosixOsLayer().GetToolPath(), beside);
+  free(beside);
+}
+
 TEST(PosixOsLayer, ToolWritesItsReportIntoAFolderWithAnyName)
 {
   // Blanks, quotes and shell syntax in the folder name reach the tool as one
