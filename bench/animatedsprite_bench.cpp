@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "offscreendisplay.h"
 #include "core/animatedsprite.h"
 #include "core/assetmanager.h"
 #include "core/clock.h"
@@ -62,16 +63,10 @@ std::vector<unsigned char> StripPng()
   return out;
 }
 
-struct TSetting
+struct TSetting : TOffscreenDisplay
 {
   TSetting()
   {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    data = new TPlatformData(0, nullptr, false, sys::TSystem::CreateHeadless("quillon", "1.0"));
-    platform = new TPlatform(data);
-    if (!TAssetManager::GetInstance()) assets.reset(new TAssetManager);
-    TRenderer::GetInstance()->SetOption("texture_rectangle", "1");
-    data->SetDisplay(800, 600, false);
     png = StripPng();
     TFile::AddMemoryFile("bench/strip.png", png.data(), unsigned(png.size()));
     xml = "<sequence><img name=\"strip.png\"/><framelist>"
@@ -82,9 +77,6 @@ struct TSetting
     TFile::AddMemoryFile("bench/loop.xml", &xml[0], unsigned(xml.size()));
   }
 
-  TPlatformData* data = nullptr;
-  TPlatform* platform = nullptr;
-  std::unique_ptr<TAssetManager> assets;
   std::vector<unsigned char> png;
   std::string xml;
 };

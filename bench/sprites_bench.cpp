@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "offscreendisplay.h"
 #include "core/assetmanager.h"
 #include "core/platform.h"
 #include "core/renderer.h"
@@ -19,16 +20,10 @@
 
 namespace {
 
-struct TDisplay
+struct TDisplay : TOffscreenDisplay
 {
   TDisplay()
   {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    data = new TPlatformData(0, nullptr, false, sys::TSystem::CreateHeadless("quillon", "1.0"));
-    platform = new TPlatform(data);
-    if (!TAssetManager::GetInstance()) assets.reset(new TAssetManager);
-    TRenderer::GetInstance()->SetOption("texture_rectangle", "1");
-    data->SetDisplay(800, 600, false);
     for (int i = 0; i < 4; ++i)
     {
       boost::shared_ptr<TTexture> t = TTexture::Create(32, 32, true);
@@ -46,9 +41,6 @@ struct TDisplay
     }
   }
 
-  TPlatformData* data = nullptr;
-  TPlatform* platform = nullptr;
-  std::unique_ptr<TAssetManager> assets;
   std::vector<boost::shared_ptr<TTexture>> textures;
 };
 

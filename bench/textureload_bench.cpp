@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tests/core/imagewriter.h"
+#include "offscreendisplay.h"
 #include "plainpng.h"
 #include "ratioreporter.h"
 #include "core/assetmanager.h"
@@ -79,27 +80,9 @@ void MakeImages()
     TFile::AddMemoryFile(image.name.c_str(), &image.bytes[0], unsigned(image.bytes.size()));
 }
 
-// One off-screen 800x600 display for the whole program.
-struct TDisplay
-{
-  TDisplay()
-  {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    data = new TPlatformData(0, nullptr, false, sys::TSystem::CreateHeadless("quillon", "1.0"));
-    platform = new TPlatform(data);
-    if (!TAssetManager::GetInstance()) assets.reset(new TAssetManager);
-    TRenderer::GetInstance()->SetOption("texture_rectangle", "1");
-    data->SetDisplay(800, 600, false);
-  }
-
-  TPlatformData* data = nullptr;
-  TPlatform* platform = nullptr;
-  std::unique_ptr<TAssetManager> assets;
-};
-
 void OpenDisplay()
 {
-  static TDisplay* display = new TDisplay;
+  static TOffscreenDisplay* display = new TOffscreenDisplay;
   (void)display;
 }
 
