@@ -40,17 +40,7 @@ protected:
     return testing::internal::GetCapturedStderr();
   }
 
-  std::vector<TColor32> DrawFrame(const std::function<void()>& draw)
-  {
-    EXPECT_TRUE(renderer->BeginDraw(false));
-    EXPECT_TRUE(renderer->Begin2d());
-    renderer->FillRect(TRect{0, 0, kWidth, kHeight}, TColor{0, 0, 0, 1}, boost::shared_ptr<TTexture>());
-    draw();
-    renderer->End2d();
-    std::vector<TColor32> frame = glrun::ReadFrame();
-    renderer->EndDraw(false);
-    return frame;
-  }
+  std::vector<TColor32> DrawFrame(const std::function<void()>& draw) { return glrun::DrawFrame(draw); }
 
   TRenderer* renderer = nullptr;
 };

@@ -86,6 +86,20 @@ inline std::vector<TColor32> ReadFrame()
   return frame;
 }
 
+// One frame cleared to black with draw run inside the 2D pass; the back buffer as above.
+inline std::vector<TColor32> DrawFrame(const std::function<void()>& draw)
+{
+  TRenderer* renderer = TRenderer::GetInstance();
+  EXPECT_TRUE(renderer->BeginDraw(false));
+  EXPECT_TRUE(renderer->Begin2d());
+  renderer->FillRect(TRect{0, 0, kWidth, kHeight}, TColor{0, 0, 0, 1}, boost::shared_ptr<TTexture>());
+  draw();
+  renderer->End2d();
+  std::vector<TColor32> frame = ReadFrame();
+  renderer->EndDraw(false);
+  return frame;
+}
+
 // RGBA PNG of a top-down TColor32 image.
 inline bool WritePng(const std::string& path, const std::vector<TColor32>& pixels, int width, int height)
 {
