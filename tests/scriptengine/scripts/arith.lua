@@ -32,3 +32,10 @@ for i = 1, 3 do i = i * 10 n = n + 1 end
 print(n)
 print(2 ^ 3, 6 ^ 3, 255 ^ 15)
 print(type(1), type("1"), type(nil), type(true), type({}), type(print), type(function() end))
+-- The loop variable is the loop's own counter: a body that sets it to a non-number stops
+-- the loop with an error; wide limits and steps are converted like narrow ones.
+print(pcall(function() for i = 1, 2 do i = "x" end end))
+print(pcall(function() for i = 1, 2 do i = L"1" end end))
+s = ""
+for i = 1, L"3", L"1" do s = s .. i end
+print(s)
