@@ -16,6 +16,24 @@ namespace {
 int gMouseX = -1;
 int gMouseY = -1;
 
+// Deletes an off-screen framebuffer and its colour renderbuffer, where made, and
+// forgets both.
+void DeleteFramebuffer(unsigned& framebuffer, unsigned& color)
+{
+  if (framebuffer)
+  {
+    GLuint name = framebuffer;
+    glDeleteFramebuffers(1, &name);
+  }
+  if (color)
+  {
+    GLuint name = color;
+    glDeleteRenderbuffers(1, &name);
+  }
+  framebuffer = 0;
+  color = 0;
+}
+
 }  // namespace
 
 void SetMousePosition(int x, int y)
@@ -136,18 +154,7 @@ bool TGLContext::MakeAuxBuffer()
 
 void TGLContext::FreeAuxBuffer()
 {
-  if (mAuxFramebuffer)
-  {
-    GLuint fb = mAuxFramebuffer;
-    glDeleteFramebuffers(1, &fb);
-  }
-  if (mAuxColor)
-  {
-    GLuint color = mAuxColor;
-    glDeleteRenderbuffers(1, &color);
-  }
-  mAuxFramebuffer = 0;
-  mAuxColor = 0;
+  DeleteFramebuffer(mAuxFramebuffer, mAuxColor);
 }
 
 bool TGLContext::Resize(unsigned width, unsigned height, bool fullscreen)
@@ -215,18 +222,7 @@ bool TGLContext::ApplyMode(unsigned width, unsigned height, bool fullscreen)
 
 void TGLContext::FreePresentBuffer()
 {
-  if (mPresentFramebuffer)
-  {
-    GLuint fb = mPresentFramebuffer;
-    glDeleteFramebuffers(1, &fb);
-  }
-  if (mPresentColor)
-  {
-    GLuint color = mPresentColor;
-    glDeleteRenderbuffers(1, &color);
-  }
-  mPresentFramebuffer = 0;
-  mPresentColor = 0;
+  DeleteFramebuffer(mPresentFramebuffer, mPresentColor);
 }
 
 void TGLContext::PresentScaled()
