@@ -46,6 +46,13 @@ std::string Latin1ToUtf8(const char* text)
   return out;
 }
 
+// Without its drawing context the program has nothing to draw with: the run ends.
+[[noreturn]] void ContextFailed(const std::string& error, const char* file, int line)
+{
+  WriteDbg("aglGetError %s in file %s at line %d", error.c_str(), file, line);
+  std::exit(-2);
+}
+
 }  // namespace
 
 TPlatformData* TPlatformData::mInstance = nullptr;
@@ -106,10 +113,10 @@ TPlatformData::~TPlatformData()
   mFontData = nullptr;
   if (mContext)
   {
-    mContext->MakeCurrent();
+    bool current = mContext->MakeCurrent();
     std::string error = mContext->LastError();
-    if (!error.empty()) WriteDbg("Drawing context error: %s", error.c_str());
     mContext.reset();
+    if (!current) ContextFailed(error, __FILE__, __LINE__);
   }
   delete mWindowManager;
   mWindowManager = nullptr;
@@ -178,16 +185,12 @@ void TPlatformData::SetDisplay(unsigned width, unsigned height, bool fullscreen)
     std::string error;
     mContext = sys::TGLContext::Create(width, height, fullscreen, Latin1ToUtf8(mWindowTitle.c_str()),
                                        &error);
-    if (!mContext)
-    {
-      WriteDbg("Display of %ux%u could not be made: %s", width, height, error.c_str());
-      return;
-    }
+    if (!mContext) ContextFailed(error, __FILE__, __LINE__);
     if (fullscreen && !mContext->IsFullscreen())
       WriteDbg("Display of %ux%u stays a window: %s", width, height, error.c_str());
     mFullscreen = mContext->IsFullscreen();
   }
-  mContext->MakeCurrent();
+  if (!mContext->MakeCurrent()) ContextFailed(mContext->LastError(), __FILE__, __LINE__);
   TRenderer* renderer = TRenderer::GetInstance();
   TGLDisplayHandler* handler = renderer->GetDisplayHandler();
   handler->SetAuxFramebuffer(mContext->AuxFramebuffer());

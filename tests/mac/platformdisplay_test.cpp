@@ -116,3 +116,25 @@ TEST(PlatformDisplay, SystemCursorHidesOnlyOverTheContent)
   // An empty cursor image is refused and keeps the system cursor.
   EXPECT_FALSE(run.data->SetCursor(boost::shared_ptr<TTexture>(), TPoint{1, 1}, false));
 }
+
+TEST(PlatformDisplayDeathTest, ADrawingContextThatCannotBeMadeEndsTheProgram)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // No such video driver: neither window nor context can be made.
+        setenv("SDL_VIDEODRIVER", "nosuchdriver", 1);
+        sys::TProductInfo info;
+        info.name = "quillon";
+        info.version = "1.0";
+        std::unique_ptr<sys::TSystem> system(new sys::TSystem(
+            std::unique_ptr<sys::TFakeTimeSource>(new sys::TFakeTimeSource(0)), nullptr, info, nullptr,
+            std::unique_ptr<sys::TQueuedEventSource>(new sys::TQueuedEventSource)));
+        TPlatformData* data = new TPlatformData(0, nullptr, false, std::move(system));
+        TPlatform* platform = new TPlatform(data);
+        data->SetDisplay(800, 600, false);
+        delete platform;
+        std::exit(0);
+      },
+      testing::ExitedWithCode(254), "aglGetError .+ in file .*platformdata\\.cpp at line [0-9]+");
+}
