@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "zxmlblock.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,18 +34,7 @@ std::string Sheet(const std::vector<std::pair<std::string, std::string>>& rows)
   return out;
 }
 
-std::string Zxml(const std::string& plain)
-{
-  uLongf packedSize = compressBound(plain.size());
-  std::vector<unsigned char> packed(packedSize);
-  compress(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
-  std::string block = "ZXML";
-  for (uint32_t v : {static_cast<uint32_t>(packedSize), static_cast<uint32_t>(plain.size())})
-    for (int i = 0; i < 4; ++i)
-      block.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  block.append(reinterpret_cast<char*>(packed.data()), packedSize);
-  return block;
-}
+using zxmltest::Zxml;
 
 class StringTableTest : public ::testing::Test
 {

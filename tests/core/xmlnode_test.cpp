@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/getchar.h"
+#include "zxmlblock.h"
 
 namespace {
 
@@ -52,20 +53,7 @@ std::string Read(const std::string& text)
   return Dump(&root);
 }
 
-std::string Zxml(const std::string& plain)
-{
-  uLongf packedSize = compressBound(plain.size());
-  std::vector<unsigned char> packed(packedSize);
-  EXPECT_EQ(compress(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(plain.data()),
-                     plain.size()),
-            Z_OK);
-  std::string block = "ZXML";
-  for (uint32_t v : {static_cast<uint32_t>(packedSize), static_cast<uint32_t>(plain.size())})
-    for (int i = 0; i < 4; ++i)
-      block.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  block.append(reinterpret_cast<char*>(packed.data()), packedSize);
-  return block;
-}
+using zxmltest::Zxml;
 
 void PutLE32(std::string& block, size_t at, uint32_t v)
 {
