@@ -1,6 +1,6 @@
 #include "core/config.h"
 
-bool gLegacyLineWrap = false;
+#include "core/textgraphic.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void TConfig::Set(str key, str value)
   ConfigMap()[key] = value;
   if (key == "encryptionkey" || key == "cheatcode") UpdateCheatMode();
   // Any value switches it on, "0" too.
-  if (key == "legacylinewrap") gLegacyLineWrap = true;
+  if (key == "legacylinewrap") TTextGraphic::mLegacyLineWrap = true;
 }
 
 bool TConfig::IsEnabled(str key)

@@ -32,8 +32,4 @@ private:
   static void UpdateCheatMode();
 };
 
-// Legacy line wrapping of the text layout: switched on by any "legacylinewrap"
-// setting and never off again.
-extern bool gLegacyLineWrap;
-
 #endif

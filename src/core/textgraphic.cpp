@@ -29,6 +29,8 @@ bool SameColor(const TColor& a, const TColor& b)
 
 }  // namespace
 
+bool TTextGraphic::mLegacyLineWrap = false;
+
 int TTextGraphic::DecodeUtf8(const char* text, int length, int pos, unsigned long* code)
 {
   if (pos < 0 || pos >= length)
@@ -345,7 +347,7 @@ void TTextGraphic::RenderText()
             run.mEnd = k;
             e = k + 1;
           }
-          else if (gLegacyLineWrap || !anyCharacter)
+          else if (mLegacyLineWrap || !anyCharacter)
           {
             // A character wider than the box keeps its line, so that layout moves on.
             run.mEnd = k;

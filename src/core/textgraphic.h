@@ -87,6 +87,10 @@ public:
   // complete sequence, 0 at or past the end), and its code.
   static int DecodeUtf8(const char* text, int length, int pos, unsigned long* code);
 
+  // Legacy line wrapping: switched on by any "legacylinewrap" setting and never
+  // off again.
+  static bool mLegacyLineWrap;
+
   str mText;
   TTextState* mState;
   TRect mBounds;

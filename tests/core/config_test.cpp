@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform.h"
+#include "core/textgraphic.h"
 
 namespace {
 
@@ -140,15 +141,15 @@ TEST_F(ConfigTest, DefaultCheckAcceptsNoCode)
 
 TEST_F(ConfigTest, LegacyLineWrapIsSwitchedOnByAnyValue)
 {
-  gLegacyLineWrap = false;
+  TTextGraphic::mLegacyLineWrap = false;
   TPlatform::SetConfig("legacylinewrapx", "1");
-  EXPECT_FALSE(gLegacyLineWrap);
+  EXPECT_FALSE(TTextGraphic::mLegacyLineWrap);
   TPlatform::SetConfig("legacylinewrap", "0");
-  EXPECT_TRUE(gLegacyLineWrap);
+  EXPECT_TRUE(TTextGraphic::mLegacyLineWrap);
   // Clearing the table does not switch it off.
   TConfig::Clear();
-  EXPECT_TRUE(gLegacyLineWrap);
-  gLegacyLineWrap = false;
+  EXPECT_TRUE(TTextGraphic::mLegacyLineWrap);
+  TTextGraphic::mLegacyLineWrap = false;
 }
 
 TEST_F(ConfigTest, KeyConstantsHaveTheirTexts)

@@ -15,6 +15,7 @@
 #include "core/screen.h"
 #include "core/stringtable.h"
 #include "core/tasklist.h"
+#include "core/textgraphic.h"
 #include "core/windowmanager.h"
 #include "core/windowscript.h"
 #include "mac/event.h"
@@ -266,10 +267,10 @@ TEST_F(PlatformFilesTest, SettingsFileFillsTheConfiguration)
       << "  <Odd attr=\"x\">value<inner>deep</inner></Odd>\n"
       << "</settings>\n";
   TPlatform::SetConfig("utf8mode", "0");
-  gLegacyLineWrap = false;
+  TTextGraphic::mLegacyLineWrap = false;
   TPlatform* platform = Start();
   EXPECT_TRUE(TFile::mVantora);
-  EXPECT_TRUE(gLegacyLineWrap);
+  EXPECT_TRUE(TTextGraphic::mLegacyLineWrap);
   EXPECT_EQ(TPlatform::GetConfig("legacylinewrap", "x"), "0");
   EXPECT_EQ(TPlatform::GetConfig("utf8mode", ""), "1");
   EXPECT_EQ(TPlatform::GetConfig("utf8modeinit", ""), "0");
@@ -280,7 +281,7 @@ TEST_F(PlatformFilesTest, SettingsFileFillsTheConfiguration)
   // The product name wins over the file's.
   EXPECT_EQ(TPlatform::GetConfig("gamename", ""), "quillon");
   delete platform;
-  gLegacyLineWrap = false;
+  TTextGraphic::mLegacyLineWrap = false;
 }
 
 TEST_F(PlatformFilesTest, MissingOrRootlessSettingsAddNothing)

@@ -119,9 +119,9 @@ TEST(TextLayout, AlignmentOfLinesAndText)
 TEST(TextLayout, LongWordsBreakBeforeTheOverflowingCharacter)
 {
   EXPECT_EQ(LineTexts(Layout("abcdefgh")), (TLines{"abcd", "efgh"}));
-  gLegacyLineWrap = true;
+  TTextGraphic::mLegacyLineWrap = true;
   TLines legacy = LineTexts(Layout("abcdefgh"));
-  gLegacyLineWrap = false;
+  TTextGraphic::mLegacyLineWrap = false;
   EXPECT_EQ(legacy, (TLines{"abcde", "fgh"}));
   // Wider than the box: one character a line, and the layout ends.
   EXPECT_EQ(LineTexts(Layout("abc", 0)), (TLines{"a", "b", "c"}));
