@@ -29,8 +29,9 @@ struct TReport
   std::vector<std::string> valueLine;
 };
 
-// Ends a session log whose folder holds the given report (none for "").
-TReport Report(const std::string& fixture)
+// Ends a session log whose folder holds a report of the given content (none for null);
+// label names the case in a failure.
+TReport ReportOf(const std::string* content, const std::string& label)
 {
   auto state = std::make_shared<TFakeOsState>();
   TFakeOsLayer os(state);
@@ -38,19 +39,25 @@ TReport Report(const std::string& fixture)
   {
     TSessionLog log(os);
     log.SetDataDirectory(dir.Path());
-    if (!fixture.empty())
-      WriteFile(dir.File("dxdiag.xml"),
-                ReadFile(std::string(VANTORA_FIXTURE_DIR) + "/dxdiag/" + fixture));
+    if (content) WriteFile(dir.File("dxdiag.xml"), *content);
   }
   std::vector<std::string> lines = ReadLines(dir.File("vantora.txt"));
   TReport report;
   if (lines.size() != 2) {
-    ADD_FAILURE() << fixture << " gave " << lines.size() << " lines";
+    ADD_FAILURE() << label << " gave " << lines.size() << " lines";
     return report;
   }
   report.nameLine = SplitRecord(lines[0]);
   report.valueLine = SplitRecord(lines[1]);
   return report;
+}
+
+// The same for a fixture file (none for "").
+TReport Report(const std::string& fixture)
+{
+  if (fixture.empty()) return ReportOf(nullptr, fixture);
+  std::string content = ReadFile(std::string(VANTORA_FIXTURE_DIR) + "/dxdiag/" + fixture);
+  return ReportOf(&content, fixture);
 }
 
 std::vector<std::string> Expected(const char* record, const char* const* texts, int first,
@@ -133,18 +140,9 @@ TEST(DxDiagReport, ReportWithFarMoreMarkupThanAMachineCountsAsUnreadable)
   };
   const Case cases[] = {{"many devices", many, 30}, {"deeply nested", deep, 0}};
   for (const Case& c : cases) {
-    auto state = std::make_shared<TFakeOsState>();
-    TFakeOsLayer os(state);
-    TTempDir dir;
-    {
-      TSessionLog log(os);
-      log.SetDataDirectory(dir.Path());
-      WriteFile(dir.File("dxdiag.xml"), c.content);
-    }
-    std::vector<std::string> lines = ReadLines(dir.File("vantora.txt"));
-    ASSERT_EQ(lines.size(), 2u) << c.name;
-    EXPECT_EQ(SplitRecord(lines[0]), Expected("DxDiagNames", kAllNames, 0, c.values)) << c.name;
-    EXPECT_EQ(SplitRecord(lines[1]), Expected("DxDiag", kFullValues, 0, c.values)) << c.name;
+    TReport report = ReportOf(&c.content, c.name);
+    EXPECT_EQ(report.nameLine, Expected("DxDiagNames", kAllNames, 0, c.values)) << c.name;
+    EXPECT_EQ(report.valueLine, Expected("DxDiag", kFullValues, 0, c.values)) << c.name;
   }
 }
 
@@ -166,18 +164,9 @@ TEST(DxDiagReport, LineEndsZeroBytesAndCutCharactersAsTheParserReadsFiles)
   const Case cases[] = {
       {"CR LF line ends", crlf, 30}, {"zero byte", zero, 0}, {"cut character", cut, 0}};
   for (const Case& c : cases) {
-    auto state = std::make_shared<TFakeOsState>();
-    TFakeOsLayer os(state);
-    TTempDir dir;
-    {
-      TSessionLog log(os);
-      log.SetDataDirectory(dir.Path());
-      WriteFile(dir.File("dxdiag.xml"), c.content);
-    }
-    std::vector<std::string> lines = ReadLines(dir.File("vantora.txt"));
-    ASSERT_EQ(lines.size(), 2u) << c.name;
-    EXPECT_EQ(SplitRecord(lines[0]), Expected("DxDiagNames", kAllNames, 0, c.values)) << c.name;
-    EXPECT_EQ(SplitRecord(lines[1]), Expected("DxDiag", kFullValues, 0, c.values)) << c.name;
+    TReport report = ReportOf(&c.content, c.name);
+    EXPECT_EQ(report.nameLine, Expected("DxDiagNames", kAllNames, 0, c.values)) << c.name;
+    EXPECT_EQ(report.valueLine, Expected("DxDiag", kFullValues, 0, c.values)) << c.name;
   }
 }
 
