@@ -12,20 +12,12 @@
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"
+#include "run_support.h"
 
 namespace {
 
-class AuxTest : public ::testing::Test {
+class AuxTest : public runtest::LibTest {
  protected:
-  void SetUp() override {
-    L = lua_open();
-    luaopen_base(L);
-    luaopen_string(L);
-    luaopen_table(L);
-    lua_settop(L, 0);
-  }
-  void TearDown() override { lua_close(L); }
-
   // Runs f protected with the given argument pushed by push; returns the status and leaves
   // the results (or the message) on the stack.
   int Call(lua_CFunction f, void (*push)(lua_State *)) {
@@ -42,8 +34,6 @@ class AuxTest : public ::testing::Test {
     const char *s = lua_tostring(L, -1);
     return s ? s : "<not a string>";
   }
-
-  lua_State *L = nullptr;
 };
 
 TEST_F(AuxTest, WideBufferFlushesOnceAfter512Units) {

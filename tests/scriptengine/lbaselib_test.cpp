@@ -12,20 +12,12 @@
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"
+#include "run_support.h"
 
 namespace {
 
-class BaseLibTest : public ::testing::Test {
+class BaseLibTest : public runtest::LibTest {
  protected:
-  void SetUp() override {
-    L = lua_open();
-    luaopen_base(L);
-    luaopen_string(L);
-    luaopen_table(L);
-    lua_settop(L, 0);
-  }
-  void TearDown() override { lua_close(L); }
-
   // Runs a chunk; returns its status with the results on the stack.
   int Run(const std::string &text) {
     int status = luaL_loadbuffer(L, text.data(), text.size(), "=test");
@@ -52,8 +44,6 @@ class BaseLibTest : public ::testing::Test {
     EXPECT_EQ(status, 0) << (lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
     return ss.str();
   }
-
-  lua_State *L = nullptr;
 };
 
 TEST_F(BaseLibTest, RegistryHoldsTheDefaultsOfOpeningTime) {

@@ -9,20 +9,12 @@
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"
+#include "run_support.h"
 
 namespace {
 
-class StrLibTest : public ::testing::Test {
+class StrLibTest : public runtest::LibTest {
  protected:
-  void SetUp() override {
-    L = lua_open();
-    luaopen_base(L);
-    luaopen_string(L);
-    luaopen_table(L);
-    lua_settop(L, 0);
-  }
-  void TearDown() override { lua_close(L); }
-
   void PushStringFunction(const char *name) {
     lua_getglobal(L, "string");
     lua_pushstring(L, name);
@@ -40,8 +32,6 @@ class StrLibTest : public ::testing::Test {
     const char *s = lua_tostring(L, -1);
     return s ? s : "<not a string>";
   }
-
-  lua_State *L = nullptr;
 };
 
 std::string RandomFormat(std::mt19937 &rng) {

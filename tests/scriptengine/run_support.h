@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "lauxlib.h"
 #include "lua.h"
+#include "lualib.h"
 
 namespace runtest {
 
@@ -28,6 +31,21 @@ inline std::string GlobalString(lua_State *L, const char *name) {
   lua_pop(L, 1);
   return out;
 }
+
+// A fresh state with the base, string and table libraries open and an empty stack.
+class LibTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    L = lua_open();
+    luaopen_base(L);
+    luaopen_string(L);
+    luaopen_table(L);
+    lua_settop(L, 0);
+  }
+  void TearDown() override { lua_close(L); }
+
+  lua_State *L = nullptr;
+};
 
 }  // namespace runtest
 
