@@ -74,6 +74,7 @@ std::unique_ptr<THttpTransfer> THttpTransfer::Start(const THttpRequest& request,
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.trustFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, request.trustFile.c_str());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->mErrorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &THttpTransfer::OnData);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());

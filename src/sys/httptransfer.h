@@ -18,6 +18,7 @@ struct THttpRequest
   long connectTimeoutMs = 10000;
   long transferTimeoutMs = 30000;  // the whole exchange, connection included
   size_t maxReplyBytes = 4u << 20;
+  std::string trustFile;  // PEM certificates trusted in place of the system's; empty: the system's
 };
 
 // One HTTP exchange on the process's shared transfer engine. Nothing runs on a thread

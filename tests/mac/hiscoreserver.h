@@ -19,8 +19,10 @@ public:
   THiscoreTestServer() = default;
   ~THiscoreTestServer() { Stop(); }
 
-  // False when the server did not report its port in time.
-  bool Start(const std::string& key, bool tls = false, double slowSeconds = 5.0)
+  // False when the server did not report its port in time. certOut: with tls, where the
+  // server writes its self-signed certificate before it reports the port.
+  bool Start(const std::string& key, bool tls = false, double slowSeconds = 5.0,
+             const std::string& certOut = std::string())
   {
     // The tests talk to 127.0.0.1 only; a proxy from the environment must not get in between.
     setenv("no_proxy", "127.0.0.1,localhost", 1);
@@ -39,6 +41,11 @@ public:
       std::vector<const char*> argv = {python, script.c_str(), "--key", key.c_str(), "--slow",
                                        slow.c_str()};
       if (tls) argv.push_back("--tls");
+      if (tls && !certOut.empty())
+      {
+        argv.push_back("--cert-out");
+        argv.push_back(certOut.c_str());
+      }
       argv.push_back(nullptr);
       execvp(python, const_cast<char* const*>(argv.data()));
       _exit(127);

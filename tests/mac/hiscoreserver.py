@@ -252,7 +252,7 @@ def make_handler(service, slow):
     return Handler
 
 
-def self_signed_context():
+def self_signed_context(cert_out=None):
     from cryptography import x509
     from cryptography.hazmat.primitives import hashes, serialization
     from cryptography.hazmat.primitives.asymmetric import ec
@@ -275,6 +275,9 @@ def self_signed_context():
     key_path = os.path.join(folder, "key.pem")
     with open(cert_path, "wb") as f:
         f.write(cert.public_bytes(serialization.Encoding.PEM))
+    if cert_out:
+        with open(cert_out, "wb") as f:
+            f.write(cert.public_bytes(serialization.Encoding.PEM))
     with open(key_path, "wb") as f:
         f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
                                   serialization.NoEncryption()))
@@ -291,12 +294,13 @@ def main():
     parser.add_argument("--key", required=True, help="the game's key text")
     parser.add_argument("--slow", type=float, default=5.0)
     parser.add_argument("--tls", action="store_true")
+    parser.add_argument("--cert-out", help="with --tls: where to write the server's certificate")
     args = parser.parse_args()
     service = Service(args.key)
     server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(service, args.slow))
     server.daemon_threads = True
     if args.tls:
-        server.socket = self_signed_context().wrap_socket(server.socket, server_side=True)
+        server.socket = self_signed_context(args.cert_out).wrap_socket(server.socket, server_side=True)
     print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/file.h"
+#include "sys/httptransfer.h"
 #include "hiscoreserver.h"
 
 namespace {
@@ -241,6 +242,60 @@ TEST(SimpleHttpTls, UntrustedCertificateIsRefused)
   http.AddArg("ver", "1.0");
   http.DoRequest(1);
   EXPECT_EQ(Wait(http), TSimpleHttp::kFailed);
+}
+
+// Polls one transfer as the main loop would until it leaves the running state.
+sys::THttpTransfer::EState WaitTransfer(sys::THttpTransfer& transfer)
+{
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  sys::THttpTransfer::EState state;
+  while ((state = transfer.Poll()) == sys::THttpTransfer::kRunning &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return state;
+}
+
+TEST(SimpleHttpTls, TrustedCertificateIsAcceptedOnlyForItsOwnHost)
+{
+  char folder[] = "/tmp/quillon-tls-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string cert = std::string(folder) + "/server.pem";
+  THiscoreTestServer server;
+  ASSERT_TRUE(server.Start(kKey, true, 5.0, cert));
+  struct TCase
+  {
+    const char* what;
+    std::string url;
+    sys::THttpTransfer::EState expected;
+  };
+  const TCase cases[] = {
+      {"the certificate's own address", server.Service("", true) + "?ver=1.0", sys::THttpTransfer::kDone},
+      {"a host name the certificate does not name",
+       "https://localhost:" + std::to_string(server.Port()) + "/go/hiscore?ver=1.0",
+       sys::THttpTransfer::kFailed},
+  };
+  for (const TCase& c : cases)
+  {
+    sys::THttpRequest request;
+    request.url = c.url;
+    request.trustFile = cert;
+    std::string reply;
+    std::string error;
+    std::unique_ptr<sys::THttpTransfer> transfer = sys::THttpTransfer::Start(
+        request, [&](const char* data, size_t length) {
+          reply.append(data, length);
+          return true;
+        },
+        &error);
+    ASSERT_TRUE(transfer) << c.what << ": " << error;
+    EXPECT_EQ(WaitTransfer(*transfer), c.expected) << c.what << ": " << transfer->Error();
+    if (c.expected == sys::THttpTransfer::kDone)
+    {
+      EXPECT_FALSE(reply.empty()) << c.what;
+    }
+  }
+  unlink(cert.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
