@@ -9,6 +9,7 @@
 #include <string>
 
 #include "oslayer.h"
+#include "scratchfolder.h"
 #include "sessionlog.h"
 
 namespace {
@@ -40,13 +41,7 @@ void RemoveFolder()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   if (gFolder.empty()) {
-    // Memory-backed when it can be: every session end syncs its play time.
-    char shm[] = "/dev/shm/vantora-fuzz-XXXXXX";
-    char tmp[] = "/tmp/vantora-fuzz-XXXXXX";
-    const char* made = mkdtemp(shm);
-    if (!made) made = mkdtemp(tmp);
-    if (!made) abort();
-    gFolder = made;
+    gFolder = MakeScratchFolder();
     atexit(RemoveFolder);
   }
   RemoveFiles();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "oslayer.h"
+#include "scratchfolder.h"
 #include "vantorahandler.h"
 
 namespace {
@@ -49,13 +50,7 @@ void RemoveFolder()
 const std::string& Folder()
 {
   if (gFolder.empty()) {
-    // Memory-backed when it can be: every session end syncs its play time.
-    char shm[] = "/dev/shm/vantora-fuzz-XXXXXX";
-    char tmp[] = "/tmp/vantora-fuzz-XXXXXX";
-    const char* made = mkdtemp(shm);
-    if (!made) made = mkdtemp(tmp);
-    if (!made) abort();
-    gFolder = made;
+    gFolder = MakeScratchFolder();
     atexit(RemoveFolder);
   }
   return gFolder;
