@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/button.h"
 #include "core/file.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "core/windowscript.h"
 #include "widgetrun.h"
@@ -224,6 +226,103 @@ TEST_F(TXSellTest, CreatedByTypeName)
   EXPECT_NE(w->GetCast<TXSellWindow>(), nullptr);
   EXPECT_STREQ(w->GetTypeName(), "TXSellWindow");
   delete w;
+}
+
+TEST_F(TXSellTest, AClickOnAGameButtonReachesTheBrowserOnlyWithAWebAddress)
+{
+  SetData("<xsell><gameinfo description=\"One\" link=\"http://example.com/one\"/>"
+          "<gameinfo description=\"Two\" link=\"javascript:alert(1)\"/>"
+          "<gameinfo description=\"Three\" link=\"\"/>"
+          "<gameinfo description=\"Four\" link=\"https://example.com/four\"/></xsell>");
+  // The fixture's page stays out of the way of the clicks; the newest page takes the calls.
+  xsell->SetFlags(xsell->GetFlags() & ~unsigned(TWindow::kEnabled));
+  TProbeXSell* page = Create(new TProbeXSell, "{ x = 20, y = 20, w = 700, h = 500 }");
+  for (int n = 1; n <= 4; ++n)
+    Create(new TButton, "{ name = 'xsellbutton" + std::to_string(n) + "', x = 400, y = " + std::to_string(40 * n) +
+                            ", w = 40, h = 20, command = function() LaunchGameLink(" + std::to_string(n) + ") end }",
+           page);
+  Create(new TButton, "{ name = 'beyond', x = 100, y = 300, w = 40, h = 20, command = function() LaunchGameLink(8) end }",
+         page);
+  Create(new TButton, "{ name = 'before', x = 200, y = 300, w = 40, h = 20, command = function() LaunchGameLink(-1) end }",
+         page);
+  page->SetupXSell();
+  auto clickOn = [&](const char* name) {
+    TWindow* button = page->GetChildWindow(name, -1);
+    ASSERT_NE(button, nullptr) << name;
+    TRect r;
+    button->GetWindowRect(&r);
+    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  lua_State* L = manager->GetScript()->GetState();
+  auto global = [&](const char* name) {
+    lua_getglobal(L, name);
+    std::string value = lua_isstring(L, -1) ? lua_tostring(L, -1) : lua_toboolean(L, -1) ? "true" : "nil";
+    lua_pop(L, 1);
+    return value;
+  };
+  const char* loop =
+      "return function()\n"
+      "  while true do\n"
+      "    local m = WaitForMessage()\n"
+      "    if m then seen = seen .. m.name .. ';' end\n"
+      "    if m and m.name == 'stop' then break end\n"
+      "  end\n"
+      "  loopDone = true\n"
+      "end";
+  auto stop = [&] { manager->OnScriptMessage(CreateNamedMessage(TMessage::kUserMessageBase, "stop"), nullptr); };
+
+  manager->DoLuaString(modal, "gMessageQueue = {} gCommandQueue = {} seen = '' loopDone = nil");
+  testing::internal::CaptureStderr();
+  manager->DoLuaString(modal, loop);
+  EXPECT_TRUE(manager->GetScript()->CoroutineActive());
+  struct TCase
+  {
+    const char* button;
+    std::vector<std::string> opened;
+  };
+  const TCase cases[] = {
+      {"xsellbutton2", {}},
+      {"xsellbutton3", {}},
+      {"beyond", {}},
+      {"before", {}},
+      {"xsellbutton1", {"http://example.com/one"}},
+      {"xsellbutton4", {"http://example.com/one", "https://example.com/four"}},
+  };
+  for (const TCase& c : cases)
+  {
+    clickOn(c.button);
+    EXPECT_EQ(page->opened, c.opened) << c.button;
+  }
+  stop();
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(global("seen"),
+            "LuaAction:xsellbutton2;LuaAction:xsellbutton3;LuaAction:beyond;LuaAction:before;"
+            "LuaAction:xsellbutton1;LuaAction:xsellbutton4;stop;");
+  EXPECT_NE(log.find("javascript:alert(1)"), std::string::npos) << log;
+  EXPECT_EQ(global("loopDone"), "true");
+  EXPECT_TRUE(xsell->opened.empty());
+
+  // A click while no screen script runs leaves its command in gCommandQueue; the next
+  // loop runs it on a wake-up that brings no command of its own.
+  const TCase queued[] = {
+      {"xsellbutton3", {}},
+      {"xsellbutton2", {}},
+      {"xsellbutton1", {"http://example.com/one"}},
+  };
+  for (const TCase& c : queued)
+  {
+    page->opened.clear();
+    manager->DoLuaString(modal, "seen = '' loopDone = nil");
+    clickOn(c.button);
+    EXPECT_TRUE(page->opened.empty()) << c.button;
+    testing::internal::CaptureStderr();
+    manager->DoLuaString(modal, loop);
+    stop();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(global("seen"), std::string("LuaAction:") + c.button + ";stop;");
+    EXPECT_EQ(page->opened, c.opened) << c.button;
+    EXPECT_EQ(global("loopDone"), "true") << c.button;
+  }
 }
 
 }  // namespace
