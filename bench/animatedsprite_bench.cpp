@@ -12,13 +12,13 @@
 #include <benchmark/benchmark.h>
 
 #include "offscreendisplay.h"
-#include "core/animatedsprite.h"
-#include "core/assetmanager.h"
-#include "core/clock.h"
-#include "core/file.h"
-#include "core/platform.h"
-#include "core/renderer.h"
-#include "core/tasklist.h"
+#include "core/gfx/animatedsprite.h"
+#include "core/asset/assetmanager.h"
+#include "core/base/clock.h"
+#include "core/io/file.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
+#include "core/base/tasklist.h"
 #include "mac/platformdata.h"
 #include "sys/system.h"
 

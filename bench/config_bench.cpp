@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "core/config.h"
-#include "core/platform.h"
+#include "core/base/config.h"
+#include "core/app/platform.h"
 #include "ratioreporter.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "../tests/core/imagewriter.h"
 #include "plainpng.h"
 #include "ratioreporter.h"
-#include "core/file.h"
-#include "core/imagedecoder.h"
+#include "core/io/file.h"
+#include "core/gfx/imagedecoder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/assetmanager.h"
-#include "core/platform.h"
-#include "core/renderer.h"
+#include "core/asset/assetmanager.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
 #include "mac/platformdata.h"
 #include "sys/system.h"
 

@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "core/config.h"
-#include "core/file.h"
-#include "core/prefs.h"
+#include "core/base/config.h"
+#include "core/io/file.h"
+#include "core/io/prefs.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include "offscreendisplay.h"
-#include "core/assetmanager.h"
-#include "core/platform.h"
-#include "core/renderer.h"
-#include "core/sprite.h"
-#include "core/texture.h"
+#include "core/asset/assetmanager.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
+#include "core/gfx/sprite.h"
+#include "core/gfx/texture.h"
 #include "mac/platformdata.h"
 #include "sys/system.h"
 

@@ -1,6 +1,6 @@
 // str against std::string on the same work: copies, appends and searches.
 // At the end the time of each str case is printed as a ratio to std::string.
-#include "core/str.h"
+#include "core/base/str.h"
 
 #include <cstdio>
 #include <map>

@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "core/fontdata.h"
-#include "core/hbminivecdraw.h"
-#include "core/mvecfont.h"
-#include "core/renderer.h"
-#include "core/textgraphic.h"
+#include "core/text/fontdata.h"
+#include "core/text/hbminivecdraw.h"
+#include "core/text/mvecfont.h"
+#include "core/gfx/renderer.h"
+#include "core/text/textgraphic.h"
 
 namespace {
 

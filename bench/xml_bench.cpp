@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "core/xmlnode.h"
+#include "core/io/xmlnode.h"
 
 namespace {
 

@@ -1,5 +1,25 @@
 # Helpers shared by the CMakeLists of the tree.
 
+# Programs go to bin/ and their data to share/<program>/ in the build tree, as they do
+# when installed, so a program finds its resources the same way in both.
+set(QUILLON_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
+set(QUILLON_SHARE_DIR ${CMAKE_BINARY_DIR}/share)
+
+# Copies the source folder SOURCE into share/NAME/assets of the build tree whenever a
+# file of it changes, before TARGET is built.
+function(quillon_resources target name source)
+  file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${source}/*)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_assets.stamp)
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${QUILLON_SHARE_DIR}/${name}/assets
+    COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+    DEPENDS ${_files}
+    COMMENT "Copying the ${name} assets"
+    VERBATIM)
+  add_custom_target(${name}_assets DEPENDS ${_stamp})
+  add_dependencies(${target} ${name}_assets)
+endfunction()
+
 # Every *_test.cpp in DIR becomes one GoogleTest program linked to LIBS.
 # Tests run with the headless SDL drivers so GL and audio tests need no display.
 function(quillon_add_tests dir)

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/animatedtexture.h"
-#include "core/animatedtexturedata.h"
-#include "core/drawspec.h"
-#include "core/file.h"
+#include "core/gfx/animatedtexture.h"
+#include "core/gfx/animatedtexturedata.h"
+#include "core/gfx/drawspec.h"
+#include "core/io/file.h"
 
 namespace animationfuzz {
 

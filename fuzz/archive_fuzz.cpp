@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "core/file.h"
-#include "core/flatfile.h"
+#include "core/io/file.h"
+#include "core/io/flatfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

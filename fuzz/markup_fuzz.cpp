@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/str.h"
-#include "core/textgraphic.h"
+#include "core/base/str.h"
+#include "core/text/textgraphic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

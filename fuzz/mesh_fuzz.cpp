@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/file.h"
-#include "core/model.h"
+#include "core/io/file.h"
+#include "core/gfx/model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

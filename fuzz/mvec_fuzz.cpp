@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/hbminivecdraw.h"
-#include "core/mvecfont.h"
-#include "core/renderer.h"
+#include "core/text/hbminivecdraw.h"
+#include "core/text/mvecfont.h"
+#include "core/gfx/renderer.h"
 
 namespace {
 

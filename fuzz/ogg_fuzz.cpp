@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/assetmanager.h"
-#include "core/file.h"
+#include "core/asset/assetmanager.h"
+#include "core/io/file.h"
 #include "mac/sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

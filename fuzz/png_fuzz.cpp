@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/file.h"
-#include "core/imagedecoder.h"
+#include "core/io/file.h"
+#include "core/gfx/imagedecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

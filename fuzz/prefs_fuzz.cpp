@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/config.h"
-#include "core/encrypt.h"
-#include "core/file.h"
-#include "core/prefs.h"
+#include "core/base/config.h"
+#include "core/base/encrypt.h"
+#include "core/io/file.h"
+#include "core/io/prefs.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <list>
 
-#include "core/file.h"
-#include "core/stringtable.h"
+#include "core/io/file.h"
+#include "core/io/stringtable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

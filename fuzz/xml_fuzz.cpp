@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/getchar.h"
-#include "core/xmlnode.h"
+#include "core/io/getchar.h"
+#include "core/io/xmlnode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

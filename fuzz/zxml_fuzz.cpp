@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/xmlnode.h"
+#include "core/io/xmlnode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

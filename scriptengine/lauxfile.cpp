@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/file.h"
+#include "core/io/file.h"
 #include "lauxlib.h"
 #include "lua.h"
 

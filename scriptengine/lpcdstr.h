@@ -3,7 +3,7 @@
 #ifndef lpcdstr_h
 #define lpcdstr_h
 
-#include "core/str.h"
+#include "core/base/str.h"
 #include "lpcd.h"
 
 namespace LPCD {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/file.h"
+#include "core/io/file.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"

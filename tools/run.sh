@@ -7,7 +7,7 @@ bash tools/deps.sh
 export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
-if [ -x build/game/gastrova ]; then
-  exec build/game/gastrova "$@"
+if [ -x build/bin/gastrova ]; then
+  exec build/bin/gastrova "$@"
 fi
-exec build/src/quillon "$@"
+exec build/bin/quillon "$@"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/gamestatehandler.h"
+#include "core/app/gamestatehandler.h"
 #include "oslayer.h"
 #include "sessionlog.h"
 #include "statusblock.h"

@@ -8,10 +8,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "core/drawspec.h"
-#include "core/platform.h"
-#include "core/texture.h"
-#include "core/vertexset.h"
+#include "core/gfx/drawspec.h"
+#include "core/app/platform.h"
+#include "core/gfx/texture.h"
+#include "core/gfx/vertexset.h"
 #include "gl/gltexturedata.h"
 #include "mac/platformdata.h"
 #include "sys/glcontext.h"

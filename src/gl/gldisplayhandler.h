@@ -5,12 +5,12 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "core/color.h"
-#include "core/mat.h"
-#include "core/rect.h"
-#include "core/renderer.h"
-#include "core/str.h"
-#include "core/vec.h"
+#include "core/base/color.h"
+#include "core/base/mat.h"
+#include "core/base/rect.h"
+#include "core/gfx/renderer.h"
+#include "core/base/str.h"
+#include "core/base/vec.h"
 
 class TTexture;
 class TTextureData;

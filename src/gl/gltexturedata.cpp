@@ -8,9 +8,9 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
-#include "core/renderer.h"
-#include "core/texture.h"
-#include "core/vertexset.h"
+#include "core/gfx/renderer.h"
+#include "core/gfx/texture.h"
+#include "core/gfx/vertexset.h"
 #include "gl/gldisplayhandler.h"
 #include "mac/debug.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/texturedata.h"
+#include "core/gfx/texturedata.h"
 
 // The OpenGL surface of a texture: a GL texture, or a pixel array for CPU-only ones.
 class TGLTextureData : public TTextureData

@@ -1,7 +1,7 @@
 #ifndef QUILLON_MAC_FLASHHOST_H
 #define QUILLON_MAC_FLASHHOST_H
 
-#include "core/str.h"
+#include "core/base/str.h"
 
 // The host of one movie file in the movie window. This platform has no movie player:
 // a movie never starts, drawing is never suspended, and scripts take their no-movie path.

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
-#include "core/file.h"
-#include "core/replacefile.h"
-#include "core/xmlnode.h"
+#include "core/base/config.h"
+#include "core/io/file.h"
+#include "core/io/replacefile.h"
+#include "core/io/xmlnode.h"
 #include "mac/debug.h"
 #include "mac/hbhiscoresdata.h"
 #include "mac/identity.h"

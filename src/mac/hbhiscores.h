@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "core/str.h"
+#include "core/base/str.h"
 
 struct THbHiscoresData;
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/encrypt.h"
-#include "core/str.h"
+#include "core/base/encrypt.h"
+#include "core/base/str.h"
 #include "mac/hbhiscoretable.h"
 #include "mac/simplehttp.h"
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/config.h"
-#include "core/file.h"
-#include "core/xmlnode.h"
+#include "core/base/config.h"
+#include "core/io/file.h"
+#include "core/io/xmlnode.h"
 #include "mac/debug.h"
 #include "mac/hbhiscores.h"
 #include "mac/hbhiscoresdata.h"

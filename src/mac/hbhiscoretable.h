@@ -4,7 +4,7 @@
 #include <list>
 #include <vector>
 
-#include "core/str.h"
+#include "core/base/str.h"
 
 // One score row. Local rows are always anonymous; server rows say so themselves.
 struct THbHiscoreRow

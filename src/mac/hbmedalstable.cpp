@@ -1,6 +1,6 @@
 #include "mac/hbhiscoretable.h"
 
-#include "core/xmlnode.h"
+#include "core/io/xmlnode.h"
 
 namespace {
 

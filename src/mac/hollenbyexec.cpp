@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/platform.h"
-#include "core/renderer.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
 #include "gl/gldisplayhandler.h"
 #include "mac/event.h"
 #include "mac/platformdata.h"

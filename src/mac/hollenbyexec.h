@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/str.h"
+#include "core/base/str.h"
 
 class TPlatform;
 

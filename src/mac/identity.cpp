@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
-#include "core/encrypt.h"
+#include "core/base/config.h"
+#include "core/base/encrypt.h"
 #include "sys/netinterface.h"
 
 namespace {

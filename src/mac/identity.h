@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/str.h"
+#include "core/base/str.h"
 
 // The machine identity: an 8-byte fingerprint (the primary network interface's
 // hardware address in network order, then two zero bytes), read as a little-endian

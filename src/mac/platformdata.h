@@ -7,10 +7,10 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "core/random.h"
-#include "core/rect.h"
-#include "core/str.h"
-#include "core/tasklist.h"
+#include "core/base/random.h"
+#include "core/base/rect.h"
+#include "core/base/str.h"
+#include "core/base/tasklist.h"
 #include "mac/event.h"
 
 class TAssetManager;

@@ -2,10 +2,10 @@
 // the framework's event records.
 #include <cctype>
 
-#include "core/platform.h"
-#include "core/renderer.h"
-#include "core/windowmanager.h"
-#include "core/windowscript.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
+#include "core/ui/windowmanager.h"
+#include "core/ui/windowscript.h"
 #include "gl/gldisplayhandler.h"
 #include "mac/debug.h"
 #include "mac/platformdata.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file.h"
+#include "core/io/file.h"
 #include "mac/debug.h"
 #include "sys/httptransfer.h"
 

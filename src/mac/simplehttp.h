@@ -1,7 +1,7 @@
 #ifndef QUILLON_MAC_SIMPLEHTTP_H
 #define QUILLON_MAC_SIMPLEHTTP_H
 
-#include "core/str.h"
+#include "core/base/str.h"
 
 class THttpData;
 

@@ -8,9 +8,9 @@
 #include <boost/make_shared.hpp>
 #include <vorbis/vorbisfile.h>
 
-#include "core/assetmanager.h"
-#include "core/file.h"
-#include "core/platform.h"
+#include "core/asset/assetmanager.h"
+#include "core/io/file.h"
+#include "core/app/platform.h"
 #include "mac/debug.h"
 #include "mac/soundmanager.h"
 

@@ -10,8 +10,8 @@
 #include <boost/smart_ptr/owner_less.hpp>
 #include <boost/weak_ptr.hpp>
 
-#include "core/asset.h"
-#include "core/str.h"
+#include "core/asset/asset.h"
+#include "core/base/str.h"
 #include "mac/soundstream.h"
 #include "sys/audiomixer.h"
 

@@ -5,7 +5,7 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include "core/platform.h"
+#include "core/app/platform.h"
 #include "mac/sound.h"
 #include "mac/soundmanager.h"
 #include "sys/audiodevice.h"

@@ -1,11 +1,11 @@
 // The framework's own program: runs the sample screens of the assets folder until the
 // window is closed.
-#include "core/platform.h"
-#include "core/renderer.h"
-#include "core/script.h"
-#include "core/stringtable.h"
-#include "core/windowmanager.h"
-#include "core/windowscript.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
+#include "core/lua/script.h"
+#include "core/io/stringtable.h"
+#include "core/ui/windowmanager.h"
+#include "core/ui/windowscript.h"
 #include "mac/event.h"
 #include "mac/hollenbyexec.h"
 

@@ -37,6 +37,13 @@ TProductInfo InstalledProductInfo(const char* argv0, const std::string& version)
   }
   std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);
   if (dir.empty()) dir = "/";
+  // Built and installed programs alike keep their data in ../share/<program>.
+  std::string shared = dir + "/../share/" + info.name;
+  if (IsFolder(shared + "/assets"))
+  {
+    info.resourcesFolder = shared;
+    return info;
+  }
   for (int up = 0; up < 3; ++up)
   {
     if (IsFolder(dir + "/assets"))

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/file.h"
+#include "core/io/file.h"
 
 namespace mvectest {
 

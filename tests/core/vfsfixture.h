@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config.h"
-#include "core/file.h"
-#include "core/flatfile.h"
+#include "core/base/config.h"
+#include "core/io/file.h"
+#include "core/io/flatfile.h"
 
 namespace fs = std::filesystem;
 

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/message.h"
-#include "core/platform.h"
-#include "core/renderer.h"
-#include "core/screen.h"
-#include "core/windowmanager.h"
+#include "core/ui/message.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
+#include "core/ui/screen.h"
+#include "core/ui/windowmanager.h"
 #include "mac/event.h"
 #include "mac/platformdata.h"
 #include "sys/system.h"

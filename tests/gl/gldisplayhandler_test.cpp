@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/drawspec.h"
-#include "core/renderer.h"
-#include "core/texture.h"
-#include "core/texturedata.h"
-#include "core/vertexset.h"
+#include "core/gfx/drawspec.h"
+#include "core/gfx/renderer.h"
+#include "core/gfx/texture.h"
+#include "core/gfx/texturedata.h"
+#include "core/gfx/vertexset.h"
 #include "glrun.h"
 #include "sys/glcontext.h"
 

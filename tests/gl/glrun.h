@@ -18,12 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/assetmanager.h"
-#include "core/color.h"
-#include "core/file.h"
-#include "core/platform.h"
-#include "core/renderer.h"
-#include "core/texture.h"
+#include "core/asset/assetmanager.h"
+#include "core/base/color.h"
+#include "core/io/file.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
+#include "core/gfx/texture.h"
 #include "gl/gldisplayhandler.h"
 #include "mac/platformdata.h"
 #include "sys/system.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/renderer.h"
-#include "core/texture.h"
+#include "core/gfx/renderer.h"
+#include "core/gfx/texture.h"
 #include "glrun.h"
 #include "sys/glcontext.h"
 

@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config.h"
-#include "core/encrypt.h"
-#include "core/file.h"
+#include "core/base/config.h"
+#include "core/base/encrypt.h"
+#include "core/io/file.h"
 
 namespace hstest {
 

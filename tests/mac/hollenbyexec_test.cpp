@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/platform.h"
+#include "core/app/platform.h"
 #include "mac/event.h"
 #include "sys/eventsource.h"
 #include "sys/system.h"

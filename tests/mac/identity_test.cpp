@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config.h"
-#include "core/platform.h"
+#include "core/base/config.h"
+#include "core/app/platform.h"
 #include "mac/debug.h"
 
 namespace {

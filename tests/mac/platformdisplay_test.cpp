@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/platform.h"
-#include "core/renderer.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
 #include "mac/platformdata.h"
 #include "sys/eventsource.h"
 #include "sys/inputevent.h"

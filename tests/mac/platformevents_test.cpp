@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/platform.h"
-#include "core/renderer.h"
-#include "core/task.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
+#include "core/base/task.h"
 #include "mac/event.h"
 #include "mac/platformdata.h"
 #include "sys/eventsource.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/file.h"
+#include "core/io/file.h"
 #include "sys/httptransfer.h"
 #include "hiscoreserver.h"
 

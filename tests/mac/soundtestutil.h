@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
-#include "core/assetmanager.h"
-#include "core/file.h"
-#include "core/platform.h"
+#include "core/asset/assetmanager.h"
+#include "core/io/file.h"
+#include "core/app/platform.h"
 #include "mac/platformdata.h"
 #include "mac/sound.h"
 #include "mac/soundmanager.h"

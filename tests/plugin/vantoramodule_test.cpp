@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/gamestatehandler.h"
+#include "core/app/gamestatehandler.h"
 #include "plugintestutil.h"
 
 namespace {
