@@ -16,6 +16,8 @@ PACKAGES=(
   libboost-dev libcurl4-openssl-dev libtinyxml-dev
   # font tool
   libfreetype-dev fonts-dejavu-core
+  # game content: SVG art to PNG, MIDI scores to Ogg through a General MIDI soundfont
+  librsvg2-bin fluidsynth timgm6mb-soundfont vorbis-tools
   # the local hiscore service of the client tests
   python3 python3-cryptography
   # reference interpreter for the script-engine benchmark
