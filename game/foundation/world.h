@@ -1,0 +1,19 @@
+#ifndef GASTROVA_FOUNDATION_WORLD_H
+#define GASTROVA_FOUNDATION_WORLD_H
+
+namespace game {
+
+// A restaurant by index: its number minus 1.
+enum eWorld
+{
+  kVessaCafe = 0,
+  kQuenbyCafe = 1,
+  kItalianCafe = 2,
+  kJapanCafe = 3,
+  kVessaTvCafe = 4,
+  kWorldCount = 5,
+};
+
+}  // namespace game
+
+#endif
