@@ -63,6 +63,8 @@ TSettings::TSettings() : mPrefs(nullptr), mHiscores(nullptr), mGameMode(0), mBin
   mHiscores = new THbHiscores(true);
   TUserData::Create(mPrefs, mHiscores);
   SetCurrentGameMode(0);
+  int stored = mPrefs->GetInt(kCurUserKey, -1, kGlobal);
+  if (stored != GetCurrentUser()) WriteDbg("The stored current player %d does not exist; none is current", stored);
   SetCurrentUser(GetCurrentUser());
 }
 
@@ -79,7 +81,9 @@ TSettings::~TSettings()
 
 int TSettings::GetCurrentUser()
 {
-  return mPrefs->GetInt(kCurUserKey, -1, kGlobal);
+  int current = mPrefs->GetInt(kCurUserKey, -1, kGlobal);
+  // Writing for a player that is gone would make empty players up to its index.
+  return current >= 0 && current < GetNumUsers() ? current : -1;
 }
 
 int TSettings::GetNumUsers()

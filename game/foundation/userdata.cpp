@@ -186,7 +186,10 @@ void TUserData::ResetProgress()
 
 int TUserData::CurrentPlayer() const
 {
-  return mPrefs ? mPrefs->GetInt("curuser", -1, -1) : -1;
+  if (!mPrefs) return -1;
+  int player = mPrefs->GetInt("curuser", -1, -1);
+  // Writing for a player that is gone would make empty players up to its index.
+  return player >= 0 && player < mPrefs->GetNumUsers() ? player : -1;
 }
 
 void TUserData::Save()
