@@ -10,6 +10,7 @@
 #include "foundation/bezierfunctionset.h"
 #include "foundation/bezierfunctionunion.h"
 #include "foundation/userdata.h"
+#include "lua.h"
 #include "mac/debug.h"
 
 TResourceManager* TResourceManager::msInstance = nullptr;
@@ -326,7 +327,14 @@ void TResourceManager::ReportProgress(int progress)
   TWindowManager* manager = TWindowManager::GetInstance();
   TWindowScript* script = manager ? manager->GetScript() : nullptr;
   if (!script) return;
-  script->DoLuaString(str::getFormatted("SetProgress(%d)", progress), -1, 0);
+  // Without a loading screen nobody listens; calling the missing function would log an error
+  // for every asset.
+  lua_State* L = script->GetState();
+  lua_pushstring(L, "SetProgress");
+  lua_gettable(L, LUA_GLOBALSINDEX);
+  bool listening = lua_isfunction(L, -1);
+  lua_pop(L, 1);
+  if (listening) script->DoLuaString(str::getFormatted("SetProgress(%d)", progress), -1, 0);
 }
 
 void TResourceManager::UnLoadData()
