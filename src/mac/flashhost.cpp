@@ -1,25 +1,26 @@
 #include "mac/flashhost.h"
 
-#include "mac/debug.h"
+#include "mac/flashhostdata.h"
 
-TFlashHost::TFlashHost(const char* file) : mFile(file ? file : ""), mThird(false) {}
+TFlashHost::TFlashHost(const char* file) : mFile(file ? file : ""), mData(new TFlashHostData(mFile.c_str())) {}
 
 TFlashHost::~TFlashHost()
 {
-  Stop();
+  delete mData;
+  mData = nullptr;
 }
 
-bool TFlashHost::Start(bool, bool, bool third)
+bool TFlashHost::Start(bool loop, bool strings, bool third)
 {
-  mThird = third;
-  WriteDbg("No movie player: %s is not shown", mFile.c_str());
-  return false;
+  return mData->Start(loop, strings, third);
 }
 
 bool TFlashHost::IsPlaying()
 {
-  return false;
+  return mData->IsPlaying();
 }
 
-// Nothing to stop: Start never suspends drawing, so there is nothing to resume.
-void TFlashHost::Stop() {}
+void TFlashHost::Stop()
+{
+  mData->Stop();
+}
