@@ -15,7 +15,7 @@ public:
   const char* GetTypeName() const override { return "TLoader"; }
   bool IsKindOf(TClassId classId) const override
   {
-    return classId == ClassId() || TWindow::IsKindOf(classId);
+    return classId == ClassId() || TLoadingWindow::IsKindOf(classId);
   }
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TLoaderDynamicCreate); }
 

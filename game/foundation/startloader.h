@@ -14,7 +14,7 @@ public:
   const char* GetTypeName() const override { return "TStartLoader"; }
   bool IsKindOf(TClassId classId) const override
   {
-    return classId == ClassId() || TWindow::IsKindOf(classId);
+    return classId == ClassId() || TLoadingWindow::IsKindOf(classId);
   }
   static TClassId ClassId() { return reinterpret_cast<TClassId>(&TStartLoaderDynamicCreate); }
 

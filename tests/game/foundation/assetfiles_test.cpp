@@ -40,7 +40,8 @@ protected:
     static bool scanned = false;
     if (!scanned)
     {
-      TFile::ScanFolderForResources(assets.string().c_str(), "");
+      // "." names the files relative to the folder itself.
+      TFile::ScanFolderForResources(assets.string().c_str(), ".");
       scanned = true;
     }
     testing::internal::CaptureStderr();
