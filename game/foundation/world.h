@@ -3,8 +3,9 @@
 
 namespace game {
 
-// A restaurant by index: its number minus 1.
-enum eWorld
+// A restaurant by index: its number minus 1. Any int is a value of the type, so an index
+// from a save or a script can be held and then refused.
+enum eWorld : int
 {
   kVessaCafe = 0,
   kQuenbyCafe = 1,
