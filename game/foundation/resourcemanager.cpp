@@ -106,6 +106,8 @@ TResourceManager::~TResourceManager()
   UnLoadResources();
   for (TXmlNode* tree : mRetiredXmls) delete tree;
   mRetiredXmls.clear();
+  for (TBezierFunctionSet* set : mRetiredBSets) delete set;
+  mRetiredBSets.clear();
   mCursors->Release();
   delete mCursors;
   for (TAssetMap* set : mSets)
@@ -189,7 +191,7 @@ void TResourceManager::AddBSet(str path)
 {
   TBezierFunctionSet* set = new TBezierFunctionSet(path);
   TBezierFunctionSet*& entry = mBSets[path];
-  delete entry;
+  if (entry) mRetiredBSets.push_back(entry);
   entry = set;
 }
 

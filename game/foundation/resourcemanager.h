@@ -61,7 +61,8 @@ public:
   void AddPack(str path);
   void LoadBSets();
   void UnLoadBSets();
-  // A second set under the same path replaces the first.
+  // A second set under the same path replaces the first in the map; the first stays alive
+  // for the cursors made on it until the manager goes.
   void AddBSet(str path);
   // Null for a path with no set.
   TBezierFunctionSet* GetBSet(str path);
@@ -150,6 +151,7 @@ private:
   TAssetMap* mCursors;
   // Trees of earlier configuration generations, kept for holders that missed a reset.
   std::list<TXmlNode*> mRetiredXmls;
+  std::list<TBezierFunctionSet*> mRetiredBSets;
   unsigned mXmlGeneration;
 };
 

@@ -184,4 +184,18 @@ TEST_F(TCurveSetTest, ResetKeepsTheSetWhereUnionsFindIt)
   EXPECT_FALSE(cursor->IsComplete());
 }
 
+TEST_F(TCurveSetTest, ReplacedSetOutlivesTheCursorsMadeOnIt)
+{
+  PutTwoSecondSet();
+  TResourceManager* manager = Create();
+  std::unique_ptr<TBezierFunctionUnion> cursor(manager->GetBezierUnion(kBlink));
+  TBezierFunctionSet* before = manager->GetBSet(kBlink);
+  manager->AddBSet(kBlink);
+  EXPECT_NE(manager->GetBSet(kBlink), before);
+  cursor->Start(false);
+  cursor->Advance(2.5f);
+  EXPECT_TRUE(cursor->IsComplete());
+  EXPECT_FLOAT_EQ(cursor->getValue("scale", -1), 2);
+}
+
 }  // namespace
