@@ -85,6 +85,7 @@ SIZES = [
     (r"^restaurants/\d+/chairs/chair_nums$", 44, 32, 3),
     (r"^restaurants/\d+/chairs/chair_", 76, 96, 4),
     (r"^restaurants/common/items/(dirty|empty)_plate", 66, 42, 4),
+    (r"^restaurants/\d+/items/\w+_anim", 52, 52, 4),
     (r"^restaurants/(\d+|common)/items/", 52, 52, 1),
     (r"^restaurants/\d+/objects/main_(left|right)/item", 52, 52, 1),
     (r"^restaurants/\d+/objects/main_(left|right)/oil$", 64, 40, 1),
