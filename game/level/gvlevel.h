@@ -1,0 +1,140 @@
+#ifndef GASTROVA_LEVEL_GVLEVEL_H
+#define GASTROVA_LEVEL_GVLEVEL_H
+
+#include <list>
+
+#include "core/base/rect.h"
+#include "core/base/str.h"
+
+class TGVCookBase;
+class TGVCustomerPlace;
+class TGVCustomerQueue;
+class TGVGameObject;
+class TGVItemBase;
+class TGVMainStBase;
+class TGVStation;
+class TGVSuperFlameBase;
+class TGVVessa;
+class TLevelData;
+class TXmlNode;
+
+// One level being played: the scene of the current restaurant built from the player's
+// record in play and the level's element, stepped once per frame by the level window,
+// which owns it from the level's start to the end of its fade-out. The scene list owns
+// every object in it; the named pointers are aliases into it, null when the object does
+// not exist. Needs the resource manager, the player record, the sprite root and the
+// installed room contract (TGVRoomContract). Main thread only.
+class TGVLevel
+{
+public:
+  // The level waits this long for the waitress to throw away the plates she carries.
+  static constexpr float kGraceTime = 10.0f;
+  // Endless games give every seat the count of a full room.
+  static const int kEndlessSeatCount = 6;
+
+  TGVLevel();
+  virtual ~TGVLevel();
+
+  // Reads the seats of the level element; called by the constructor.
+  void Init();
+  // Raises the record's upgrade counters from the level element; called by the constructor.
+  void InitLevelData();
+
+  // One frame, dt in game-world seconds.
+  void Update(float dt);
+  bool Finished();
+
+  // Each returns true.
+  bool OnMouseMove(const TPoint& point);
+  bool OnMouseDown(const TPoint& point);
+  bool OnMouseUp(const TPoint& point);
+  void UpdateCursor();
+
+  void JukeBoxIncMood();
+  // n > 0 raises, else lowers by -n, the mood of every seated customer not leaving, then
+  // of the queue's.
+  void ChangeCustomersMood(int n);
+
+  // The scene in update and hit-test order.
+  const std::list<TGVGameObject*>& GetObjects() const { return mObjects; }
+  // The seats in the order of the level file.
+  const std::list<TGVCustomerPlace*>& GetPlaces() const { return mPlaces; }
+  TGVGameObject* GetRoom() const { return mRoom; }
+  TGVVessa* GetVessa() const { return mVessa; }
+  TGVCookBase* GetCook() const { return mCook; }
+  TGVCustomerQueue* GetQueue() const { return mQueue; }
+  TGVStation* GetTrashSt() const { return mTrashSt; }
+  TGVStation* GetCoffeeSt() const { return mCoffeeSt; }
+  TGVStation* GetJukeBox() const { return mJukeBox; }
+  TGVStation* GetChiliSt() const { return mChiliSt; }
+  TGVStation* GetItemPlace1() const { return mItemPlace1; }
+  TGVStation* GetItemPlace2() const { return mItemPlace2; }
+  TGVMainStBase* GetLeftSt1() const { return mLeftSt1; }
+  TGVMainStBase* GetLeftSt2() const { return mLeftSt2; }
+  TGVMainStBase* GetRightSt1() const { return mRightSt1; }
+  TGVMainStBase* GetRightSt2() const { return mRightSt2; }
+  TGVSuperFlameBase* GetSuperFlameLeft() const { return mSuperFlameLeft; }
+  TGVSuperFlameBase* GetSuperFlameRight() const { return mSuperFlameRight; }
+  TGVGameObject* GetHoverObject() const { return mHoverObject; }
+  bool IsClosing() const { return mClosing; }
+  float GetGraceTime() const { return mGraceTime; }
+  bool GoalReached() const { return mGoalReached; }
+  bool ExpertReached() const { return mExpertReached; }
+  // The cursor now set: "cursor/grab", "cursor/open", "cursor/click" or "cursor/arrow";
+  // empty before the first one.
+  str GetCursorName() const;
+
+  // Held by the tutorials for the time they need.
+  bool mStopClock;
+
+private:
+  TGVLevel(const TGVLevel&) = delete;
+  TGVLevel& operator=(const TGVLevel&) = delete;
+
+  // Appends a made object to the scene; a null one (not in the restaurant library) is
+  // logged and skipped.
+  template <class T>
+  T* Add(T* object, const char* what);
+  void BuildScene();
+  void SetCursor(const char* name, bool& flag);
+  TLevelData& Record();
+
+  std::list<TGVGameObject*> mObjects;
+  bool mCursorClick;
+  bool mCursorOpen;
+  bool mCursorGrab;
+  bool mCursorArrow;
+  bool mGoalReached;
+  bool mExpertReached;
+  TGVGameObject* mRoom;
+  TGVVessa* mVessa;
+  TGVStation* mCoffeeSt;
+  TGVStation* mSmoothiesSt1;
+  TGVStation* mSmoothiesSt2;
+  TGVMainStBase* mLeftSt1;
+  TGVMainStBase* mLeftSt2;
+  TGVMainStBase* mRightSt1;
+  TGVMainStBase* mRightSt2;
+  TGVStation* mItemPlace1;
+  TGVStation* mItemPlace2;
+  TGVStation* mTrashSt;
+  TGVCookBase* mCook;
+  TGVCustomerQueue* mQueue;
+  TGVStation* mCentreItemSt1;
+  TGVStation* mCentreItemSt2;
+  TGVStation* mRightRawSt1;
+  TGVStation* mLeftRawSt1;
+  TGVStation* mYoghurtSt1;
+  TGVStation* mFruitSt1;
+  TGVStation* mFruitSt2;
+  TGVStation* mJukeBox;
+  TGVStation* mChiliSt;
+  TGVSuperFlameBase* mSuperFlameLeft;
+  TGVSuperFlameBase* mSuperFlameRight;
+  std::list<TGVCustomerPlace*> mPlaces;
+  TGVGameObject* mHoverObject;
+  bool mClosing;
+  float mGraceTime;
+};
+
+#endif
