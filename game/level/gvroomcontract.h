@@ -8,8 +8,9 @@
 #include "level/gvgameobject.h"
 
 // What level play needs of the restaurant library, so that the level library never links
-// it: the restaurant library derives its classes from the bases below and installs one
-// TGVRoomContract at start-up (the program's main function and the level tests do so).
+// it: the restaurant library derives its classes from the bases below and implements the
+// contract (TGVRestaurantContract in restaurant/gvrestaurantcontract.h), which the
+// program's main function and the level tests install at start-up.
 
 // The item graphic (kind 6) as the waitress's hands and the order bubble drive it: the
 // base SetItem, SetLayer and SetPosition, and these.
