@@ -1,0 +1,284 @@
+#ifndef GASTROVA_TESTS_GAME_LEVELFIXTURE_H
+#define GASTROVA_TESTS_GAME_LEVELFIXTURE_H
+
+// The headless seam of level play: a headless platform over a scratch user folder, with
+// its fake clock as the game-world clock and a fixed seed for its random numbers; the real
+// sample configuration (the top-level assets/ folder over the generated resources folder
+// when one is built) behind a resource manager; the settings with their player record;
+// the sprite root, the game timers, scoring and the restaurant library's room contract.
+// Effects played and game-state commands written are recorded; textures are loaded only
+// when a test asks, otherwise they are absent. A test builds a TGVLevel and steps it with
+// fixed frame times and scripted mouse input.
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app/gamestate.h"
+#include "core/app/platform.h"
+#include "core/asset/assetmanager.h"
+#include "core/gfx/renderer.h"
+#include "core/io/file.h"
+#include "core/io/stringtable.h"
+#include "foundation/audiomanager.h"
+#include "foundation/resourcemanager.h"
+#include "foundation/settings.h"
+#include "foundation/spriteholder.h"
+#include "foundation/statistics.h"
+#include "foundation/userdata.h"
+#include "foundation/utils.h"
+#include "level/gvlevel.h"
+#include "level/gvroomcontract.h"
+#include "level/gvscoresys.h"
+#include "level/gvsound.h"
+#include "mac/platformdata.h"
+#include "sys/system.h"
+#include "sys/timesource.h"
+
+#if __has_include("restaurant/gvrestaurantcontract.h")
+#include "restaurant/gvrestaurantcontract.h"
+#define GASTROVA_HAVE_RESTAURANTS 1
+#endif
+
+namespace leveltest {
+
+namespace fs = std::filesystem;
+
+// A key for the test files only.
+const char kTestKey[] = "LevelTestKey";
+// Every scenario draws the same customers.
+const unsigned kSeed = 20240611;
+// The frame of the scenarios: 20 ms of game time.
+const unsigned kFrameMs = 20;
+
+// The folder holding the generated "assets", from the environment or the build; empty
+// when neither names a built one.
+inline std::string ResourcesDir()
+{
+  const char* env = std::getenv("GASTROVA_RESOURCES_DIR");
+  std::string dir = env && *env ? env : std::string();
+#ifdef GASTROVA_RESOURCES_DIR
+  if (dir.empty()) dir = GASTROVA_RESOURCES_DIR;
+#endif
+  if (dir.empty() || !fs::is_directory(fs::path(dir) / "assets")) return std::string();
+  return dir;
+}
+
+// Keeps every command of the game-state channel in order, as "key=value".
+class TCommandRecorder : public TGameStateHandler
+{
+public:
+  explicit TCommandRecorder(std::vector<std::string>* log) : mLog(log) {}
+  bool OnSetState(const char* key, const char* value) override
+  {
+    mLog->push_back(std::string(key) + "=" + value);
+    return false;
+  }
+
+private:
+  std::vector<std::string>* mLog;
+};
+
+struct sLevelOptions
+{
+  // Story level 1 to 50.
+  unsigned level = 1;
+  unsigned seed = kSeed;
+  // An off-screen 800 x 600 display, for tests that draw.
+  bool display = false;
+  // The game set of the level's restaurant, loaded whole (needs the resources folder).
+  bool textures = false;
+};
+
+class TLevelFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::string pattern = (fs::temp_directory_path() / "gastrova-level-XXXXXX").string();
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    mRoot = pattern;
+    fs::create_directory(mRoot / "user");
+  }
+
+  void TearDown() override
+  {
+    Stop();
+    std::error_code ec;
+    fs::remove_all(mRoot, ec);
+  }
+
+  // Brings up every service a level needs and makes the story level current.
+  void Start(const sLevelOptions& options = sLevelOptions())
+  {
+    mOptions = options;
+    std::unique_ptr<sys::TSystem> system(new sys::TSystem(
+      std::unique_ptr<sys::TTimeSource>(new sys::TFakeTimeSource),
+      std::unique_ptr<sys::TFolders>(new sys::TFixedFolders((mRoot / "user").string())),
+      sys::TProductInfo{"gastrova", "1.0", ""}));
+    TPlatform::SetConfig("encryptionkey", kTestKey);
+    TPlatform::SetConfig("hbgamehandle", "gastrova");
+    testing::internal::CaptureStderr();
+    mData = new TPlatformData(0, nullptr, false, std::move(system));
+    mPlatform = new TPlatform(mData);
+    mData->mRandom.Seed(options.seed);
+    if (!TAssetManager::GetInstance()) mAssets = new TAssetManager;
+    if (options.display)
+    {
+      TRenderer::GetInstance()->SetOption("texture_rectangle", "1");
+      mData->SetDisplay(TSettings::kDisplayWidth, TSettings::kDisplayHeight, false);
+    }
+    // The source tree's files win over the copies in the generated folder.
+    std::string resources = ResourcesDir();
+    if (!resources.empty()) TFile::ScanFolderForResources((fs::path(resources) / "assets").string().c_str(), ".");
+    TFile::ScanFolderForResources((std::string(QUILLON_SOURCE_DIR) + "/assets").c_str(), ".");
+    mPlatform->GetStringTable()->LoadStringTable("strings.xml");
+    TGameState::AddHandler(new TCommandRecorder(&mCommands));
+
+    TResourceManager::Create();
+    TSettings::CreateSettings();
+    TUtils::Create();
+    TSpriteHolder::Create();
+    TAudioManager::Create(nullptr, [] { return (TPrefs*)nullptr; });
+#ifdef GASTROVA_HAVE_RESTAURANTS
+    TGVRoomContract::Install(std::unique_ptr<TGVRoomContract>(new TGVRestaurantContract));
+#endif
+    GVSoundsHeard().clear();
+    TGVSound::SetListener([](const str& path) { GVSoundsHeard().push_back(path.c_str()); });
+
+    TUserData* user = TUserData::GetInstance();
+    user->mGameMode = TUserData::kStory;
+    user->SetCurrLevelNum(options.level);
+    user->mTimeLeft = user->mLevelTime;
+    if (options.textures)
+    {
+      TResourceManager* manager = TResourceManager::GetInstance();
+      manager->LoadCursors();
+      manager->CreateGameData(int(user->mWorld));
+      while (!manager->GetLoadQueue().empty()) manager->LoadData();
+    }
+    TGVScoreSys::Create()->Init();
+    mLog += testing::internal::GetCapturedStderr();
+  }
+
+  void Stop()
+  {
+    if (!mPlatform) return;
+    testing::internal::CaptureStderr();
+    DropLevel();
+    TGVSound::SetListener(TGVSound::TListener());
+    TGVScoreSys::Delete();
+    TGVRoomContract::Install(nullptr);
+    TAudioManager::Delete();
+    TSpriteHolder::Delete();
+    TUtils::Delete();
+    TSettings::DeleteSettings();
+    TResourceManager::Delete();
+    TStatistics::Delete();
+    if (mOptions.display) TRenderer::ShutDown();
+    delete mPlatform;
+    mPlatform = nullptr;
+    mData = nullptr;
+    delete mAssets;
+    mAssets = nullptr;
+    mLog += testing::internal::GetCapturedStderr();
+  }
+
+  // The level of the current record, as the level window builds it.
+  TGVLevel* MakeLevel()
+  {
+    testing::internal::CaptureStderr();
+    DropLevel();
+    mLevel = new TGVLevel;
+    mDropLevel = [this] { delete mLevel; };
+    mLog += testing::internal::GetCapturedStderr();
+    return mLevel;
+  }
+  // Tests that never build a level need not link one.
+  void DropLevel()
+  {
+    if (mDropLevel) mDropLevel();
+    mDropLevel = nullptr;
+    mLevel = nullptr;
+  }
+
+  // One frame of ms milliseconds on the fake clock, stepped with the game timer's tick as
+  // the level window does.
+  void Step(unsigned ms = kFrameMs)
+  {
+    Time().Advance(ms);
+    TUtils::GetInstance()->UpdateTimers();
+    mLevel->Update(TUtils::GetInstance()->mTimers[TUtils::kGameTimer].GetTickTime());
+  }
+  // Steps frames until done() holds or the game-time limit in seconds runs out; true when
+  // done() held.
+  template <class F>
+  bool StepUntil(F done, float seconds)
+  {
+    for (unsigned t = 0; t < unsigned(seconds * 1000); t += kFrameMs)
+    {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+  void Steps(int frames)
+  {
+    for (int i = 0; i < frames; ++i) Step();
+  }
+
+  // Mouse input as the level window passes it on.
+  void MoveTo(int x, int y) { mLevel->OnMouseMove(TPoint{x, y}); }
+  void Click(int x, int y)
+  {
+    MoveTo(x, y);
+    mLevel->OnMouseDown(TPoint{x, y});
+    mLevel->OnMouseUp(TPoint{x, y});
+  }
+  void Click(const TVec2& at) { Click(int(at.x), int(at.y)); }
+  void Drag(const TVec2& from, const TVec2& to)
+  {
+    MoveTo(int(from.x), int(from.y));
+    mLevel->OnMouseDown(TPoint{int(from.x), int(from.y)});
+    MoveTo(int(to.x), int(to.y));
+    mLevel->OnMouseUp(TPoint{int(to.x), int(to.y)});
+  }
+
+  sys::TFakeTimeSource& Time() { return static_cast<sys::TFakeTimeSource&>(mData->System().Time()); }
+  TUserData* User() { return TUserData::GetInstance(); }
+  TLevelData& Record() { return User()->GetPlayData(); }
+
+  // Every effect played since the fixture started (or the last ClearSounds), in order.
+  static std::vector<std::string>& GVSoundsHeard()
+  {
+    static std::vector<std::string> heard;
+    return heard;
+  }
+  const std::vector<std::string>& Sounds() const { return GVSoundsHeard(); }
+  void ClearSounds() { GVSoundsHeard().clear(); }
+  int CountSound(const std::string& path) const
+  {
+    int n = 0;
+    for (const std::string& s : GVSoundsHeard()) n += s == path;
+    return n;
+  }
+
+  fs::path mRoot;
+  sLevelOptions mOptions;
+  TPlatformData* mData = nullptr;
+  TPlatform* mPlatform = nullptr;
+  TAssetManager* mAssets = nullptr;
+  TGVLevel* mLevel = nullptr;
+  std::function<void()> mDropLevel;
+  std::vector<std::string> mCommands;
+  std::string mLog;
+};
+
+}  // namespace leveltest
+
+#endif
