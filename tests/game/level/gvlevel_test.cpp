@@ -10,6 +10,8 @@
 
 #include "../levelfixture.h"
 #include "core/io/xmlnode.h"
+#include "foundation/bezierfunctionset.h"
+#include "foundation/bezierfunctionunion.h"
 #include "level/gvcustomerplace.h"
 #include "level/gvcustomerqueue.h"
 #include "level/gvvessa.h"
@@ -494,6 +496,46 @@ TEST_F(GVLevelTest, DestructionDeletesTheSceneAndTheEffects)
   EXPECT_EQ(gDeleted, stations);
   EXPECT_EQ(mContract->mDestroyed, 1);
   EXPECT_EQ(TPlaceHolder::mInstance, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using leveltest::TLevelFixture;
+
+class GVLevelEndTest : public TLevelFixture
+{
+};
+
+// A story level waits for every fly text, heart and note to end: each of their curve sets
+// must end, and soon, as a one-shot cursor walks it.
+TEST_F(GVLevelEndTest, TheCurvesOfTheEffectsALevelWaitsForEnd)
+{
+  Start();
+  const char* const kBlocking[] = {
+    "config/curves/fx_message.xml",        "config/curves/fx_message_left.xml",
+    "config/curves/fx_message_center.xml", "config/curves/fx_message_right.xml",
+    "config/curves/fx_hippie_heart1.xml",  "config/curves/fx_hippie_heart2.xml",
+    "config/curves/fx_hippie_heart3.xml",  "config/curves/fx_note.xml",
+  };
+  for (const char* path : kBlocking)
+  {
+    TBezierFunctionSet* set = TResourceManager::GetInstance()->GetBSet(path);
+    ASSERT_NE(set, nullptr) << path;
+    EXPECT_GT(set->GetCurveCount(), 0u) << path;
+    EXPECT_LT(set->GetMinArgument(), set->GetMaxArgument()) << path;
+    std::unique_ptr<TBezierFunctionUnion> cursor(TResourceManager::GetInstance()->GetBezierUnion(path));
+    cursor->Start(false);
+    int frames = 0;
+    while (!cursor->IsComplete() && frames < 500)
+    {
+      cursor->Advance(0.02f);
+      ++frames;
+    }
+    // Well inside the level's grace of ten seconds.
+    EXPECT_LT(frames, 250) << path;
+  }
 }
 
 }  // namespace
