@@ -175,7 +175,8 @@ endforeach()
 
 # --- the target, the static files and the install rule -----------------------------------
 
-add_custom_target(gastrova_content DEPENDS ${_outputs})
+# Part of every build: the program and the game tests need it.
+add_custom_target(gastrova_content ALL DEPENDS ${_outputs})
 quillon_resources(gastrova_content gastrova ${PROJECT_SOURCE_DIR}/assets)
 if(TARGET gastrova)
   add_dependencies(gastrova gastrova_content)

@@ -1,6 +1,7 @@
 """Interface buttons in their three looks: up, rollover (the pointer is over it) and down
-(pressed: no shadow, sunk by the shadow's depth). Labels are not drawn: the window
-scripts put the string-table text on top."""
+(pressed: no shadow, sunk by the shadow's depth), the check boxes, the player list rows
+and the volume slider's rail and thumb. Labels are not drawn: the window scripts put the
+string-table text on top."""
 
 import style
 import svg
@@ -92,6 +93,43 @@ def arrow_left(name, state):
     return svg.still(name, size, size, body)
 
 
+RAIL = 18          # thickness of the slider rail
+RAIL_CAP = 10      # length of each rounded end
+THUMB = 34
+
+
+def rail(name, part):
+    """A piece of the slider rail, drawn upright: the slider lays it on its side for a
+    horizontal slider, the top end becoming the left one."""
+    w = RAIL
+    h = RAIL_CAP if part != "mid" else 4
+    r = RAIL / 2
+    groove = style.INK
+    fill = style.PAPER_DARK
+    if part == "top":
+        outer = svg.path("M0 %g A%g %g 0 0 1 %g %g L%g %g L0 %g Z" % (r, r, r, w, r, w, h, h), groove)
+        inner = svg.path("M4 %g A%g %g 0 0 1 %g %g L%g %g L4 %g Z" % (r, r - 4, r - 4, w - 4, r, w - 4, h, h), fill)
+    elif part == "bottom":
+        outer = svg.path("M0 0 L%g 0 L%g %g A%g %g 0 0 1 0 %g Z" % (w, w, h - r, r, r, h - r), groove)
+        inner = svg.path("M4 0 L%g 0 L%g %g A%g %g 0 0 1 4 %g Z" % (w - 4, w - 4, h - r, r - 4, r - 4, h - r), fill)
+    else:
+        outer = svg.rect(0, 0, w, h, groove)
+        inner = svg.rect(4, 0, w - 8, h, fill)
+    # The lit edge sits on the left, which is the top once the slider lies down.
+    shade = svg.rect(4, 0, 3, h, style.SHADOW, opacity=0.18) if part == "mid" else ""
+    return svg.still(name, w, h, outer + inner + shade)
+
+
+def thumb(name, over):
+    look = ROUND["over" if over else "up"]
+    c = THUMB / 2
+    body = svg.circle(c + 1, c + 2, c - 3, style.SHADOW, opacity=style.SHADOW_OPACITY)
+    body += svg.circle(c, c, c - 3, look.fill, style.INK, style.OUTLINE)
+    body += svg.circle(c - 3, c - 4, c - 11, look.light)
+    body += svg.circle(c, c, 4, style.CREAM, style.INK, 1.5)
+    return svg.still(name, THUMB, THUMB, body)
+
+
 def pictures():
     out = []
     for state, suffix in (("up", "buttonup"), ("over", "buttonrollover"), ("down", "buttondown")):
@@ -106,4 +144,8 @@ def pictures():
     out.append(choose_name("ui/buttons/choosenamedown", "down"))
     for state in ("up", "over", "down"):
         out.append(arrow_left("ui/buttons/arrowleft_" + state, state))
+    for part in ("top", "mid", "bottom"):
+        out.append(rail("ui/slider/rail_" + part, part))
+    out.append(thumb("ui/slider/thumb", False))
+    out.append(thumb("ui/slider/thumb_over", True))
     return out

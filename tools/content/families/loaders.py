@@ -14,12 +14,18 @@ W, H = 800, 600
 BAR_Y = 530
 
 
+# The start card: the "Loading" text goes on its upper half, the bar centred on the lower.
+CARD_W, CARD_H = 440, 150
+CARD_BAR_Y = 100
+
+
 def start_card():
-    w, h = 420, 130
+    w, h = CARD_W, CARD_H
     body = svg.rect(5, 9, w - 10, h - 12, style.SHADOW, 22, opacity=0.3)
     body += svg.rect(3, 3, w - 10, h - 12, style.PAPER, 22, style.INK, style.OUTLINE)
     body += svg.rect(14, 14, w - 32, h - 34, "none", 14, style.PAPER_DARK, 2.5)
-    body += scenery.cup(62, 58, 0.55, band=style.TOMATO, steam=False)
+    body += scenery.cup(48, 54, 0.36, band=style.TOMATO, steam=False)
+    body += scenery.cup(w - 54, 54, 0.36, band=style.MINT, steam=False)
     return svg.still("ui/loading/start_card", w, h, body)
 
 
