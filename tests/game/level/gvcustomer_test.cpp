@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../levelfixture.h"
+#include "standinitem.h"
 #include "core/gfx/animatedsprite.h"
 #include "core/io/xmlnode.h"
 #include "level/gvcloud.h"
@@ -22,39 +23,6 @@ namespace {
 using leveltest::TLevelFixture;
 
 const float kFrame = 0.02f;
-
-// The item graphic's acceptance rules, for builds without the restaurant library.
-class TStandInItem : public TGVItemBase
-{
-public:
-  bool SetItem(sItemInfo item) override
-  {
-    const int held = mItem.code;
-    if (item.code == 0)
-    {
-      mItem = item;
-      return true;
-    }
-    if (held == 0 && TGVItemCodes::IsSimple(item.code))
-    {
-      mItem = item;
-      return true;
-    }
-    if ((held >= 1 && held <= 100) || item.code <= 100) return false;
-    item.code = TGVItemCodes::WithPlate(item.code);
-    mItem = item;
-    return true;
-  }
-  void SetAlpha(float) override {}
-  void SetScale(float) override {}
-  void SetVisible(bool) override {}
-};
-
-class TStandInContract : public TGVRoomContract
-{
-public:
-  TGVItemBase* CreateItem() override { return new TStandInItem; }
-};
 
 struct sPoints
 {
@@ -94,9 +62,7 @@ protected:
   {
     TLevelFixture::SetUp();
     Start();
-#ifndef GASTROVA_HAVE_RESTAURANTS
-    TGVRoomContract::Install(std::unique_ptr<TGVRoomContract>(new TStandInContract));
-#endif
+    leveltest::InstallItemStandIn();
     for (int kind = 0; kind < TGVCustomer::kKindCount; ++kind) Configure(kind, {});
     SetScores({{"donut", 8}, {"yoghurt", 9}, {"smoothie", 10}, {"dish", 20}, {"deliver", 10}, {"dessert", 15},
                {"clear", 5}, {"penalty", -50}, {"tips_min", 5}, {"tips_max", 55}, {"max_mood", 60},
