@@ -94,7 +94,8 @@ public:
 }  // namespace
 
 TGVVessa::TGVVessa()
-  : mState(kVessaUnset),
+  : mAnimationName(""),
+    mState(kVessaUnset),
     mSpeed(0),
     mUpgradedSpeed(0),
     mLayer(0),
@@ -346,6 +347,7 @@ void TGVVessa::SetState(int state)
   mState = state;
   mSprite->Die();
   mAnimation = state == kVessaTune ? mTuneAnimation : mAnimations[state][full];
+  mAnimationName = state == kVessaTune ? kTuneAnimation : kAnimationNames[state][full];
   mSprite->SetTexture(mAnimation);
   mSprite->mDrawSpec.mFlags = state == kVessaRunLeft ? TDrawSpec::kDrawFlipH : 0;
   mSprite->Play(kAnimFunction);

@@ -114,6 +114,8 @@ public:
   TGVItemBase* GetHand(int hand) const;
   // The animation shown now, for tests.
   boost::shared_ptr<TAnimatedTexture> GetAnimation() const { return mAnimation; }
+  // The name of that animation, which tells the choice even where textures are absent.
+  const char* GetAnimationName() const { return mAnimationName; }
   boost::shared_ptr<TAnimatedTexture> GetAnimation(int state, int fullHands) const;
   boost::shared_ptr<TAnimatedTexture> GetTuneAnimation() const { return mTuneAnimation; }
   const TVec2& GetHandOffset(int state, int hand) const { return mHandOffsets[state][hand]; }
@@ -136,6 +138,7 @@ private:
   boost::shared_ptr<TAnimatedTexture> mAnimations[kMoveStates][3];
   boost::shared_ptr<TAnimatedSprite> mSprite;
   boost::shared_ptr<TAnimatedTexture> mAnimation;
+  const char* mAnimationName;
   int mState;
   TVec2 mDirection;
   float mSpeed;
