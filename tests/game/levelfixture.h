@@ -37,13 +37,10 @@
 #include "level/gvscoresys.h"
 #include "level/gvsound.h"
 #include "mac/platformdata.h"
+#include "restaurant/gvrestaurantcontract.h"
 #include "sys/system.h"
 #include "sys/timesource.h"
 
-#if __has_include("restaurant/gvrestaurantcontract.h")
-#include "restaurant/gvrestaurantcontract.h"
-#define GASTROVA_HAVE_RESTAURANTS 1
-#endif
 
 namespace leveltest {
 
@@ -145,9 +142,7 @@ protected:
     TUtils::Create();
     TSpriteHolder::Create();
     TAudioManager::Create(nullptr, [] { return (TPrefs*)nullptr; });
-#ifdef GASTROVA_HAVE_RESTAURANTS
     TGVRoomContract::Install(std::unique_ptr<TGVRoomContract>(new TGVRestaurantContract));
-#endif
     GVSoundsHeard().clear();
     TGVSound::SetListener([](const str& path) { GVSoundsHeard().push_back(path.c_str()); });
 
