@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "core/io/xmlnode.h"
@@ -16,6 +17,12 @@ std::set<str>& LoggedMisses()
 {
   static std::set<str> logged;
   return logged;
+}
+
+std::map<str, TXmlNode*>& Documents()
+{
+  static std::map<str, TXmlNode*> documents;
+  return documents;
 }
 
 }  // namespace
@@ -34,8 +41,9 @@ str TGVObjectConfig::WorldPath(const char* pattern)
 
 TXmlNode* TGVObjectConfig::Element(const str& file, const char* top)
 {
+  std::map<str, TXmlNode*>::const_iterator standIn = Documents().find(file);
   TResourceManager* resources = TResourceManager::GetInstance();
-  TXmlNode* root = resources ? resources->GetXml(file) : nullptr;
+  TXmlNode* root = standIn != Documents().end() ? standIn->second : resources ? resources->GetXml(file) : nullptr;
   TXmlNode* element = root ? root->GetChild(top) : nullptr;
   if (!element) LogMissing(file, top);
   return element;
@@ -78,4 +86,17 @@ void TGVObjectConfig::LogMissing(const str& file, const str& element)
   const str key = file + "#" + element;
   if (!LoggedMisses().insert(key).second) return;
   WriteDbg("%s: element %s is missing; it reads as one without attributes", file.c_str(), element.c_str());
+}
+
+void TGVObjectConfig::SetDocument(const str& file, TXmlNode* root)
+{
+  if (root)
+    Documents()[file] = root;
+  else
+    Documents().erase(file);
+}
+
+void TGVObjectConfig::ClearDocuments()
+{
+  Documents().clear();
 }

@@ -33,6 +33,11 @@ public:
   // Forgets which misses were logged, so a test can watch for the line again.
   static void ResetLog();
 
+  // A document that stands for the file's loaded one from now on (not owned; null gives
+  // the loaded one back): how a test lays out an object without touching the game's data.
+  static void SetDocument(const str& file, TXmlNode* root);
+  static void ClearDocuments();
+
 private:
   static void LogMissing(const str& file, const str& element);
   TGVObjectConfig() = delete;
