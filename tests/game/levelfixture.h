@@ -22,6 +22,7 @@
 #include "core/app/gamestate.h"
 #include "core/app/platform.h"
 #include "core/asset/assetmanager.h"
+#include "core/base/tasklist.h"
 #include "core/gfx/renderer.h"
 #include "core/io/file.h"
 #include "core/io/stringtable.h"
@@ -202,11 +203,14 @@ protected:
     mLevel = nullptr;
   }
 
-  // One frame of ms milliseconds on the fake clock, stepped with the game timer's tick as
-  // the level window does.
+  // One frame of ms milliseconds on the fake clock as the program runs it: the platform's
+  // tasks (the animations among them) of the event pass and the draw pass, then the level
+  // stepped with the game timer's tick as the level window does.
   void Step(unsigned ms = kFrameMs)
   {
     Time().Advance(ms);
+    mPlatform->GetTaskList()->DoAll(TTask::kEventLoopPass);
+    mPlatform->GetTaskList()->DoAll(TTask::kDrawPass);
     TUtils::GetInstance()->UpdateTimers();
     mLevel->Update(TUtils::GetInstance()->mTimers[TUtils::kGameTimer].GetTickTime());
   }
