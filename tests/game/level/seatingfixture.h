@@ -26,6 +26,15 @@
 
 namespace seatingtest {
 
+// Runs f and returns what it wrote to the log.
+template <class F>
+std::string Logged(F f)
+{
+  testing::internal::CaptureStderr();
+  f();
+  return testing::internal::GetCapturedStderr();
+}
+
 // Slot i (from 0) stands at (kSlotX0 + i * kSlotDX, kSlotY); members of a party 30 apart.
 const int kSlots = 4;
 const float kSlotX0 = 100, kSlotDX = 150, kSlotY = 540;
@@ -103,9 +112,9 @@ inline std::string PlacesXml()
                " tray_layer=\"%d\" customer_pos_x=\"%g\" customer_pos_y=\"%g\" customer_layer=\"%d\">",
                k, x - 10, y + 10, 200 + k, x + 20, y + 5, 210 + k, x, y, 205 + k);
       xml += buf;
-      // Table (empty and busy) right of the seat, the seat itself for a dropped party.
+      // The table right of the seat (wider while taken), the seat itself for a dropped party.
       xml += Box("bbox_empty", x + 5, y - 30, x + 50, y + 30, 400, 300);
-      xml += Box("bbox_busy", x + 5, y - 30, x + 50, y + 30, 400, 300);
+      xml += Box("bbox_busy", x + 5, y - 30, x + 60, y + 30, 400, 300);
       xml += Box("bbox_sitting", x - 40, y - 60, x + 4, y + 30, 400, 300);
       xml += "</place" + std::to_string(k) + ">";
     }
