@@ -33,6 +33,10 @@
 #include "foundation/statistics.h"
 #include "foundation/userdata.h"
 #include "foundation/utils.h"
+#include "level/gvcustomer.h"
+#include "level/gvcustomergroup.h"
+#include "level/gvcustomerplace.h"
+#include "level/gvcustomerqueue.h"
 #include "level/gvlevel.h"
 #include "level/gvroomcontract.h"
 #include "level/gvscoresys.h"
@@ -246,6 +250,71 @@ protected:
     mLevel->OnMouseDown(TPoint{int(from.x), int(from.y)});
     MoveTo(int(to.x), int(to.y));
     mLevel->OnMouseUp(TPoint{int(to.x), int(to.y)});
+  }
+
+  // The first point near at (within radius pixels, 2-pixel steps, nearest rows first)
+  // that holds.
+  bool FindPoint(const TVec2& at, int radius, const std::function<bool(const TPoint&)>& holds, TPoint* found)
+  {
+    for (int r = 0; r <= radius; r += 2)
+      for (int dy = -r; dy <= r; dy += 2)
+        for (int dx = -r; dx <= r; dx += 2)
+        {
+          if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+          TPoint p{int(at.x) + dx, int(at.y) + dy};
+          if (p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 600) continue;
+          if (holds(p))
+          {
+            *found = p;
+            return true;
+          }
+        }
+    return false;
+  }
+
+  // A click where the level finds the object under the mouse.
+  ::testing::AssertionResult ClickObject(TGVGameObject* object)
+  {
+    TPoint p;
+    auto over = [&](const TPoint& q) {
+      MoveTo(q.x, q.y);
+      return mLevel->GetHoverObject() == object;
+    };
+    if (!FindPoint(object->GetPosition(), 200, over, &p))
+      return ::testing::AssertionFailure() << "no point of object kind " << object->GetObjectID() << " is hit";
+    Click(p.x, p.y);
+    return ::testing::AssertionSuccess();
+  }
+
+  // Drags the party by its first customer onto seat.
+  ::testing::AssertionResult SeatParty(TGVCustomerGroup* party, TGVCustomerPlace* seat)
+  {
+    TPoint grab, drop;
+    auto onParty = [&](const TPoint& q) {
+      MoveTo(q.x, q.y);
+      return party->IsHovered();
+    };
+    if (!FindPoint(party->GetCustomers().front()->GetPosition(), 150, onParty, &grab))
+      return ::testing::AssertionFailure() << "the party cannot be grabbed";
+    mLevel->OnMouseDown(grab);
+    if (!party->IsGrabbed()) return ::testing::AssertionFailure() << "the party was not picked up";
+    auto onSeat = [&](const TPoint& q) { return seat->HitTestBBoxSitting(q); };
+    if (!FindPoint(seat->GetPosition(), 200, onSeat, &drop))
+      return ::testing::AssertionFailure() << "the seat has no point to drop on";
+    MoveTo(drop.x, drop.y);
+    mLevel->OnMouseUp(drop);
+    return ::testing::AssertionSuccess();
+  }
+
+  // The party in the entry slot once every one of its customers stands waiting; else null.
+  TGVCustomerGroup* WaitingParty()
+  {
+    const std::vector<TGVCustomerGroup*>& slots = mLevel->GetQueue()->GetSlots();
+    TGVCustomerGroup* party = slots.empty() ? nullptr : slots[0];
+    if (!party || party->GetCustomers().empty()) return nullptr;
+    for (TGVCustomer* c : party->GetCustomers())
+      if (c->GetState() != kCustomerWaitInQueue) return nullptr;
+    return party;
   }
 
   sys::TFakeTimeSource& Time() { return static_cast<sys::TFakeTimeSource&>(mData->System().Time()); }

@@ -82,60 +82,6 @@ protected:
   }
   bool WaitIdle() { return StepUntil([&] { return Idle(); }, 30); }
 
-  // The first point near at (within radius pixels, 2-pixel steps, nearest rows first)
-  // that holds.
-  bool FindPoint(const TVec2& at, int radius, const std::function<bool(const TPoint&)>& holds, TPoint* found)
-  {
-    for (int r = 0; r <= radius; r += 2)
-      for (int dy = -r; dy <= r; dy += 2)
-        for (int dx = -r; dx <= r; dx += 2)
-        {
-          if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-          TPoint p{int(at.x) + dx, int(at.y) + dy};
-          if (p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 600) continue;
-          if (holds(p))
-          {
-            *found = p;
-            return true;
-          }
-        }
-    return false;
-  }
-
-  // A click where the level finds the object under the mouse.
-  ::testing::AssertionResult ClickObject(TGVGameObject* object)
-  {
-    TPoint p;
-    auto over = [&](const TPoint& q) {
-      MoveTo(q.x, q.y);
-      return mLevel->GetHoverObject() == object;
-    };
-    if (!FindPoint(object->GetPosition(), 200, over, &p))
-      return ::testing::AssertionFailure() << "no point of object kind " << object->GetObjectID() << " is hit";
-    Click(p.x, p.y);
-    return ::testing::AssertionSuccess();
-  }
-
-  // Drags the party by its first customer onto seat.
-  ::testing::AssertionResult SeatParty(TGVCustomerGroup* party, TGVCustomerPlace* seat)
-  {
-    TPoint grab, drop;
-    auto onParty = [&](const TPoint& q) {
-      MoveTo(q.x, q.y);
-      return party->IsHovered();
-    };
-    if (!FindPoint(party->GetCustomers().front()->GetPosition(), 150, onParty, &grab))
-      return ::testing::AssertionFailure() << "the party cannot be grabbed";
-    mLevel->OnMouseDown(grab);
-    if (!party->IsGrabbed()) return ::testing::AssertionFailure() << "the party was not picked up";
-    auto onSeat = [&](const TPoint& q) { return seat->HitTestBBoxSitting(q); };
-    if (!FindPoint(seat->GetPosition(), 200, onSeat, &drop))
-      return ::testing::AssertionFailure() << "the seat has no point to drop on";
-    MoveTo(drop.x, drop.y);
-    mLevel->OnMouseUp(drop);
-    return ::testing::AssertionSuccess();
-  }
-
   // The first station of the scene that offers code.
   TGVGameObject* Offering(int code)
   {
@@ -204,15 +150,8 @@ protected:
 TEST_F(LevelScenarioTest, TheFirstPartyIsSeatedServedPaidAndClearedUp)
 {
   // The first party walks into the entry slot and waits there.
-  auto waiting = [&] {
-    TGVCustomerGroup* party = Queue()->GetSlots().empty() ? nullptr : Queue()->GetSlots()[0];
-    if (!party || party->GetCustomers().empty()) return false;
-    for (TGVCustomer* c : party->GetCustomers())
-      if (c->GetState() != kCustomerWaitInQueue) return false;
-    return true;
-  };
-  ASSERT_TRUE(StepUntil(waiting, 30)) << "no party arrived";
-  TGVCustomerGroup* party = Queue()->GetSlots()[0];
+  ASSERT_TRUE(StepUntil([&] { return WaitingParty() != nullptr; }, 30)) << "no party arrived";
+  TGVCustomerGroup* party = WaitingParty();
   const int size = party->Size();
   ASSERT_LE(size, int(mLevel->GetPlaces().size()));
   std::vector<TGVCustomer*> customers = party->GetCustomers();
