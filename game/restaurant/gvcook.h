@@ -35,7 +35,7 @@ public:
   static const char* const kCookSound;
   static const char* const kReadySound;
   // The marker container lies this far below the chef.
-  static const int kMarkerLayerOffset = 20;
+  static constexpr int kMarkerLayerOffset = 20;
 
   TGVCook();
   ~TGVCook() override;

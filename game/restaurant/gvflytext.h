@@ -18,7 +18,7 @@ class TGVFlyText
 {
 public:
   static const char* const kFont;
-  static const unsigned kLineHeight = 20;
+  static constexpr unsigned kLineHeight = 20;
 
   // A negative or non-numeric box size reads as 0.
   TGVFlyText(int layer, const str& text, const TVec2& position, const str& curveFile, const TVec2& box);

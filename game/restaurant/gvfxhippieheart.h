@@ -16,7 +16,7 @@ class TGVFXHippieHeart
 {
 public:
   static const char* const kTexture;
-  static const int kLayer = 900;
+  static constexpr int kLayer = 900;
 
   TGVFXHippieHeart(TVec2 position, str curveFile);
   virtual ~TGVFXHippieHeart();

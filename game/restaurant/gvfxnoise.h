@@ -17,7 +17,7 @@ class TGVFXNoise
 public:
   static const char* const kTexture;
   static const char* const kCurveFile;
-  static const int kLayer = 900;
+  static constexpr int kLayer = 900;
 
   TGVFXNoise(TVec2 position, bool right);
   virtual ~TGVFXNoise();

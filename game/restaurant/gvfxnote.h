@@ -18,7 +18,7 @@ class TGVFXNote
 public:
   static const char* const kTexture;
   static const char* const kCurveFile;
-  static const int kLayer = 900;
+  static constexpr int kLayer = 900;
   static constexpr float kMaxDrift = 40.0f;
 
   // Seeded from the platform's generator.

@@ -17,7 +17,7 @@ class TGVFXSnowflake
 public:
   static const char* const kTexture;
   static const char* const kCurveFile;
-  static const int kLayer = 100;
+  static constexpr int kLayer = 100;
 
   // angle in radians.
   TGVFXSnowflake(TVec2 centre, float angle);
