@@ -57,11 +57,11 @@ enum eCustomerState
 class TGVCustomer : public TGVGameObject
 {
 public:
-  static const int kKindCount = 10;
-  static const int kMaxMood = 10;
-  static const int kStateCount = 26;
-  static const int kMoodCases = 3;
-  static const int kTextureCount = kStateCount * kMoodCases;
+  static constexpr int kKindCount = 10;
+  static constexpr int kMaxMood = 10;
+  static constexpr int kStateCount = 26;
+  static constexpr int kMoodCases = 3;
+  static constexpr int kTextureCount = kStateCount * kMoodCases;
   // The timer kinds; one runs at a time, its duration read from the customer's element.
   enum eTimerKind
   {
@@ -80,7 +80,7 @@ public:
     kDurationCount = 13,
   };
   // The waiting times of the configuration are for this many mood points.
-  static const int kWaitSteps = 11;
+  static constexpr int kWaitSteps = 11;
   static constexpr float kFadeSpeed = 5.1f;
   static const char* const kCustomersXml;
   static const char* const kBoxesXml;
