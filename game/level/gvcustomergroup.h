@@ -18,9 +18,9 @@ class TGVCustomerGroup : public TGVGameObject
 {
 public:
   // Layers of a dragged party, above everything on the play field.
-  static const int kDragLayer = 2000;
+  static constexpr int kDragLayer = 2000;
   // Layers between neighbouring customers of a party.
-  static const int kLayerStep = 3;
+  static constexpr int kLayerStep = 3;
 
   TGVCustomerGroup();
   // Deletes the customers it still holds.

@@ -36,7 +36,7 @@ public:
     kChairOut = 1,
   };
   // The colour counter stops rising here.
-  static const int kMaxColorCount = 4;
+  static constexpr int kMaxColorCount = 4;
   static const char* const kPlacesXml;
 
   // Free, colour counter 1; its sprites go to the sprite root at once.

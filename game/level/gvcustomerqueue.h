@@ -50,8 +50,8 @@ public:
   typedef void (TGVCustomerQueue::*TRestriction)(TGVCustomer*);
 
   static const char* const kQueueXml;
-  static const int kLineCount = 6;
-  static const int kCustomersPerLine = 100;
+  static constexpr int kLineCount = 6;
+  static constexpr int kCustomersPerLine = 100;
   // The first arrival of a level comes this long after the queue's first update.
   static constexpr float kFirstArrival = 1.0f;
   // The step ForceCustomer lets pass for each arrival.

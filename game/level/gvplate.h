@@ -18,7 +18,7 @@ class TGVPlate : public TGVGameObject
 {
 public:
   // Layer 0 the plate or a simple item, 1 the left product, 2 the right, 3 the sauce.
-  static const int kLayerCount = 4;
+  static constexpr int kLayerCount = 4;
   // The parts are drawn at half their texture size.
   static constexpr float kScale = 0.5f;
   // Taken off the eating time before it is shared out over the bites.
