@@ -8,7 +8,7 @@
 
 #include "../levelfixture.h"
 #include "core/gfx/sprite.h"
-#include "standinitem.h"
+#include "customerfixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../levelfixture.h"
-#include "standinitem.h"
+#include "customerfixture.h"
 #include "core/gfx/animatedsprite.h"
 #include "core/io/xmlnode.h"
 #include "level/gvcloud.h"
@@ -21,31 +21,11 @@
 namespace {
 
 using leveltest::TLevelFixture;
+using leveltest::Configure;
+using leveltest::Element;
+using leveltest::sPoints;
 
 const float kFrame = 0.02f;
-
-struct sPoints
-{
-  const char* name;
-  const char* value;
-};
-
-// Round numbers, so every expectation can be worked out by hand.
-const sPoints kCustomer[] = {
-  {"stand_wait_time", "11"},      {"sit_wait_time", "22"},          {"sit_read_time", "3"},
-  {"sit_wait_dessert_time", "4"}, {"eat_dish_time", "5"},           {"chili_eat_time", "6"},
-  {"powered_chili_eat_time", "7"}, {"eat_donut_time", "2"},         {"eat_yoghurt_time", "2.5"},
-  {"drink_time", "1.5"},          {"eat_dessert_time", "3"},        {"mood_to_order_dessert", "5"},
-  {"fast_service_inc_mood_points", "2"}, {"deliver_inc_mood_time", "1"}, {"pay_inc_mood_time", "1"},
-  {"coffee_inc_mood_points1", "2"}, {"coffee_inc_mood_points2", "3"}, {"jukebox_inc_mood_points", "1"},
-  {"powered_jukebox_inc_mood_points", "4"}, {"sound_angry_delay", "2"}, {"interaction_delay_min", "5"},
-  {"interaction_delay_max", "5"}, {"stand_mood_off_x", "1"},       {"stand_mood_off_y", "-90"},
-  {"sit_mood_off_x", "2"},        {"sit_mood_off_y", "-70"},        {"cloud_off_x", "40"},
-  {"cloud_off_y", "-100"},        {"plate_off_x", "-5"},            {"plate_off_y", "20"},
-  {"legs_off_x", "3"},            {"legs_off_y", "30"},             {"off_from_chair_x", "10"},
-  {"off_from_chair_y", "-4"},     {"steam_off_x", "12"},            {"steam_off_y", "-60"},
-  {"sit_steam_off_x", "1"},       {"sit_steam_off_y", "5"},         {"donut_layer_off", "1"},
-};
 
 const char* const kSoundBring = "audio/sfx/game/vessa_bring.ogg";
 const char* const kSoundEat = "audio/sfx/game/people_eat.ogg";
@@ -75,23 +55,6 @@ protected:
     mCustomers.clear();
     TPlaceHolder::Delete();
     TLevelFixture::TearDown();
-  }
-
-  static TXmlNode* Element(const char* path, const char* root, const str& name)
-  {
-    TXmlNode* tree = TResourceManager::GetInstance()->GetXml(path);
-    TXmlNode* top = tree->GetChild(root);
-    if (!top) top = tree->CreateChild(root);
-    TXmlNode* element = top->GetChild(name.c_str());
-    return element ? element : top->CreateChild(name.c_str());
-  }
-
-  // The kind's element holds the round numbers above, changed by extra.
-  void Configure(int kind, std::initializer_list<sPoints> extra)
-  {
-    TXmlNode* element = Element(TGVCustomer::kCustomersXml, "customers", TGVCustomer::ElementName(kind));
-    for (const sPoints& p : kCustomer) element->SetAttribute(p.name, p.value);
-    for (const sPoints& p : extra) element->SetAttribute(p.name, p.value);
   }
 
   void SetScores(std::initializer_list<std::pair<const char*, int>> values)
