@@ -62,7 +62,7 @@ public:
   };
 
   // Grid cells of the control points and the walking grid are this many pixels wide.
-  static const int kCellSize = 16;
+  static constexpr int kCellSize = 16;
   static const char* const kPointerTexture;
 
   // Makes both markers hidden on layer 0 and hands them to the sprite root.

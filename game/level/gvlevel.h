@@ -30,7 +30,7 @@ public:
   // The level waits this long for the waitress to throw away the plates she carries.
   static constexpr float kGraceTime = 10.0f;
   // Endless games give every seat the count of a full room.
-  static const int kEndlessSeatCount = 6;
+  static constexpr int kEndlessSeatCount = 6;
 
   TGVLevel();
   virtual ~TGVLevel();

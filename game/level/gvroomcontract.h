@@ -39,7 +39,7 @@ public:
 class TGVCookBase : public TGVStation
 {
 public:
-  static const int kCookCooking = 2;
+  static constexpr int kCookCooking = 2;
   virtual void StartCough() = 0;
   virtual void StopCough() = 0;
   // Faster cooking, for the endless speed-up.

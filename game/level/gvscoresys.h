@@ -33,8 +33,8 @@ public:
     kFoodLoss = 16,
     kValueCount = 17,
   };
-  static const int kMaxCombo = 6;
-  static const int kFlyLayer = 900;
+  static constexpr int kMaxCombo = 6;
+  static constexpr int kFlyLayer = 900;
   static const char* const kCurveLeft;
   static const char* const kCurveCenter;
   static const char* const kCurveRight;
