@@ -88,7 +88,9 @@ protected:
     for (TGVGameObject* object : mLevel->GetObjects())
     {
       const int kind = object->GetObjectID();
-      if (kind == kObjCustomerPlace || kind == kObjCustomerQueue || kind == kObjVessa || kind == kObjRoom) continue;
+      if (kind == kObjCustomerPlace || kind == kObjCustomerQueue || kind == kObjVessa || kind == kObjRoom ||
+          kind == kObjCook || kind == kObjTrashSt)
+        continue;
       if (object->GetItem().code == code) return object;
     }
     return nullptr;
