@@ -23,10 +23,11 @@ protected:
   }
   TChoosePlayer* Make(int buttons)
   {
-    std::string text = "MakeDialog{ ChoosePlayerWindow{ name = 'players', x = 0, y = 0, w = 400, h = 500";
+    // One radio group, as the list's script makes it.
+    std::string text = "MakeDialog{ ChoosePlayerWindow{ name = 'players', x = 0, y = 0, w = 400, h = 500, BeginGroup()";
     for (int i = 0; i < buttons; ++i)
       text += ", Button{ name = 'button" + std::to_string(i) + "', x = 0, y = " + std::to_string(40 * i) +
-              ", w = 300, h = 40, type = kRadio" + (i == 0 ? ", beginGroup = true" : "") + " }";
+              ", w = 300, h = 40, type = kRadio" + " }";
     Lua(text + " } }");
     return Find<TChoosePlayer>("players");
   }
@@ -69,6 +70,9 @@ TEST_F(ChoosePlayerTest, TheChoiceIsTheFirstButtonSwitchedOn)
   EXPECT_EQ(Eval("GetCurrentSelectedUser()"), "0");
   EXPECT_EQ(Eval("GetSelectedPlayerName()"), "'Ann'");
   EXPECT_EQ(Eval("UserChanged()"), "false");
+  Find<TButton>("button0")->SetOn(true);
+  EXPECT_EQ(Eval("UserChanged()"), "false");
+  // Choosing a row lets go of the one chosen before.
   Find<TButton>("button2")->SetOn(true);
   EXPECT_EQ(Eval("GetCurrentSelectedUser()"), "2");
   EXPECT_EQ(Eval("GetSelectedPlayerName()"), "'Cy'");
