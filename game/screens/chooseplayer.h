@@ -14,7 +14,7 @@ TWindow* TChoosePlayerDynamicCreate();
 class TChoosePlayer : public TWindow
 {
 public:
-  static const int kMaxChoices = 10;
+  static constexpr int kMaxChoices = 10;
   static const char* const kUpdateFunction;
 
   TChoosePlayer();
