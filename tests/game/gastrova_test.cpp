@@ -199,6 +199,7 @@ public:
   TScript& Down(int x, int y) { return Line("down " + At(x, y)); }
   TScript& Up(int x, int y) { return Line("up " + At(x, y)); }
   TScript& Type(const std::string& text) { return Line("type " + text); }
+  TScript& Key(const std::string& name) { return Line("key " + name); }
   TScript& Close() { return Line("close"); }
   // The frame comes a moment later; nothing else may happen before it is drawn.
   TScript& Capture(const std::string& name) { return Line("capture " + mDir + "/" + name + ".png").Wait(300); }
@@ -305,7 +306,9 @@ TEST(GastrovaProgram, APlayerAndTheOptionsMadeInOneRunAreThereInTheNext)
   first.FullScreen(true);
   first.Frames("loading", 3).Wait(3000).Capture("menu-new");
   first.Click(kPlay[0], kPlay[1]).Wait(1000).Type("Ann").Wait(300).Click(kDialogLeftButton[0], kDialogLeftButton[1]);
-  first.Wait(1200).Capture("level").Click(kLevelBack[0], kLevelBack[1]).Wait(1200).Capture("menu-ann");
+  // Escape pauses the level screen and resumes it again.
+  first.Wait(1200).Capture("level").Key("escape").Wait(1000).Capture("paused").Key("escape").Wait(1000);
+  first.Capture("resumed").Click(kLevelBack[0], kLevelBack[1]).Wait(1200).Capture("menu-ann");
   first.Click(kOptions[0], kOptions[1]).Wait(1000).Capture("options-before");
   first.Click(kFullScreenToggle[0], kFullScreenToggle[1]).Wait(1200);
   first.FullScreen(false);
@@ -339,8 +342,11 @@ TEST(GastrovaProgram, APlayerAndTheOptionsMadeInOneRunAreThereInTheNext)
   EXPECT_LT(LightPixels(menuNew, 250, 192, 550, 238), 20);
   TImage menuAnn = Frame(home, "menu-ann");
   EXPECT_GT(LightPixels(menuAnn, 250, 192, 550, 238), 200);
-  // The level screen is a paper card over the whole screen.
+  // The level screen is a paper card over the whole screen; the pause panel's title strip
+  // shows on it while paused.
   EXPECT_GT(CountColour(Frame(home, "level"), 100, 300, 700, 380, kPaper), 40000);
+  EXPECT_GT(CountColour(Frame(home, "paused"), 220, 150, 580, 180, kMint), 2000);
+  EXPECT_EQ(CountColour(Frame(home, "resumed"), 220, 150, 580, 180, kMint), 0);
   // The options show the full-screen switch on, then off, and the knob moved left.
   TImage before = Frame(home, "options-before");
   TImage after = Frame(home, "options-after");
