@@ -208,7 +208,7 @@ void TTextGraphic::RenderText()
     float B = 0, M = 0, O = 0;
     bool italic = false;
     int pad = 0;
-    bool anyCharacter = false;
+    const int lineStart = e;
 
     while (e < length && !lineBreak)
     {
@@ -223,7 +223,6 @@ void TTextGraphic::RenderText()
       }
       bool content = false;
       bool firstToken = true;
-      bool dropRun = false;
 
       while (run.mEnd == -2)
       {
@@ -333,7 +332,8 @@ void TTextGraphic::RenderText()
               TTextRun& owner = line->mRuns[spaceRun];
               owner.mEnd = spaceStart - 1;
               owner.mXEnd = ToPixels(S);
-              dropRun = true;
+              // The run being read stays on the line, empty, so its size still counts.
+              run.mEnd = run.mStart - 1;
             }
             else
             {
@@ -347,7 +347,7 @@ void TTextGraphic::RenderText()
             run.mEnd = k;
             e = k + 1;
           }
-          else if (mLegacyLineWrap || !anyCharacter)
+          else if (mLegacyLineWrap || charStart == lineStart)
           {
             // A character wider than the box keeps its line, so that layout moves on.
             run.mEnd = k;
@@ -360,12 +360,10 @@ void TTextGraphic::RenderText()
           }
           break;
         }
-        anyCharacter = true;
         if (k == length - 1) run.mEnd = k;
         e = k + 1;
       }
 
-      if (dropRun) break;
       run.mXEnd = ToPixels(X);
       if (!content)
       {

@@ -128,6 +128,63 @@ TEST(TextLayout, LongWordsBreakBeforeTheOverflowingCharacter)
   EXPECT_EQ(LineTexts(Layout("a b", 10)), (TLines{"a", " ", "b"}));
 }
 
+// Where a full line breaks, and how high it stays.
+TEST(TextLayout, FullLines)
+{
+  typedef std::vector<int> THeights;
+  struct
+  {
+    const char* text;
+    unsigned width;
+    bool legacy;
+    TLines lines;
+    THeights heights;
+  } cases[] = {
+      // Pushed past the box by a tab, the first character starts the next line.
+      {"<tab pos='500'>a", 100, false, {"", "a"}, {25, 25}},
+      {"<tab pos='500'>a", 100, true, {"a"}, {25}},
+      {"<tab pos='500'>ab", 100, false, {"", "ab"}, {25, 25}},
+      // Only a character at the line's very beginning stays when it does not fit.
+      {"<b>ab", 10, false, {"", "a", "b"}, {25, 25, 25}},
+      {"abc", 0, false, {"a", "b", "c"}, {25, 25, 25}},
+      {"abcdefgh", 100, false, {"abcd", "efgh"}, {25, 25}},
+      {"abcdefgh", 100, true, {"abcde", "fgh"}, {25, 25}},
+      {"a b", 10, false, {"a", " ", "b"}, {25, 25, 25}},
+      {" abcdefg", 100, false, {" abc", "defg"}, {25, 25}},
+      // Wrapped at a space of an earlier run, the run being read still counts.
+      {"ab <font size='50'>cdef", 200, false, {"ab", "cdef"}, {50, 50}},
+      {"ab <font size='50'>cdef", 200, true, {"ab", "cdef"}, {50, 50}},
+      // The runs after the space leave the line but keep its height.
+      {"ab <font size='50'>c</font>defghij", 200, false, {"ab", "cdefghij"}, {50, 50}},
+      {"ab <b>cdefghij", 200, false, {"ab", "cdefghij"}, {25, 25}},
+      {"ab cdefgh", 100, false, {"ab", "cdef", "gh"}, {25, 25, 25}},
+  };
+  for (auto& c : cases)
+  {
+    TTextGraphic::mLegacyLineWrap = c.legacy;
+    TGraphic g = Layout(c.text, c.width);
+    TTextGraphic::mLegacyLineWrap = false;
+    EXPECT_EQ(LineTexts(g), c.lines) << c.text << " in " << c.width;
+    THeights heights;
+    for (auto& line : g->mLines) heights.push_back(line->mHeight);
+    EXPECT_EQ(heights, c.heights) << c.text << " in " << c.width;
+  }
+
+  TGraphic tab = Layout("<tab pos='500'>a", 100);
+  ASSERT_EQ(tab->GetLineCount(), 2);
+  EXPECT_EQ(Line(tab, 1).mRuns.at(0).mXStart, 0);
+  EXPECT_EQ(Line(tab, 1).mRuns.at(0).mXEnd, 21);
+  // The emptied run stays on the first line, ending where the space began.
+  TGraphic big = Layout("ab <font size='50'>cdef", 200);
+  const std::vector<TTextRun>& runs = Line(big, 0).mRuns;
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].mXEnd, 41);
+  EXPECT_EQ(runs[1].mEnd, runs[1].mStart - 1);
+  EXPECT_EQ(runs[1].mSize, 50);
+  EXPECT_EQ(runs[1].mXEnd, 41);
+  EXPECT_EQ(Line(big, 0).mBaseline, 158);
+}
+
 TEST(TextLayout, QuarterPixelPens)
 {
   // Size 16: 5.12 quarter pixels a unit, 12.8 pixels a character.
