@@ -31,6 +31,10 @@ public:
     std::vector<TGlyph> smile = {{0x263A, 0, 20, -8, 0, 20, TProgram().Fill().Rect(0, -8, 20, 0).End()},
                                  {'W', 0, 10, -8, 0, 10, TProgram().End()}};
     AddFont("fonts/default.mvec", BuildFont(smile));
+    // 'f' reaches 4 units past its advance.
+    std::vector<TGlyph> overhang = {{'a', 0, 10, -8, 2, 10, TProgram().End()},
+                                    {'f', 0, 14, -8, 0, 10, TProgram().End()}};
+    AddFont("overhang.mvec", BuildFont(overhang));
   }
 };
 ::testing::Environment* const gFonts = ::testing::AddGlobalTestEnvironment(new Fonts);
@@ -183,6 +187,37 @@ TEST(TextLayout, FullLines)
   EXPECT_EQ(runs[1].mSize, 50);
   EXPECT_EQ(runs[1].mXEnd, 41);
   EXPECT_EQ(Line(big, 0).mBaseline, 158);
+}
+
+// Where the pen stands after slants, carets, overhanging glyphs and a wrap.
+TEST(TextLayout, PenMoves)
+{
+  struct
+  {
+    const char* text;
+    unsigned flags;
+    const char* font;
+    std::vector<int> xEnds;  // of the first line's runs
+    float xOffset;
+  } cases[] = {
+      // Entering a slant adds a third of the descent, leaving it a third of the ascent.
+      {"a<i>b</i>c", 0, "test.mvec", {21, 42, 67}, 1.5f},
+      // A caret opening a slanted run stands before the slant's shift.
+      {"<i><cursor>b", 0, "test.mvec", {0, 0, 21}, 1.5f},
+      // The next glyph starts at the advance, not at the overhang.
+      {"ff", 0, "overhang.mvec", {49}, 1.5f},
+      {"fa", 0, "overhang.mvec", {41}, 1.5f},
+      // A wrapped line is as wide as the text before the space.
+      {"ab cdef", 1, "test.mvec", {41}, -19},
+  };
+  for (auto& c : cases)
+  {
+    TGraphic g = Layout(c.text, 100, c.flags, 25, 100, c.font);
+    std::vector<int> xEnds;
+    for (const TTextRun& r : Line(g, 0).mRuns) xEnds.push_back(r.mXEnd);
+    EXPECT_EQ(xEnds, c.xEnds) << c.text;
+    EXPECT_FLOAT_EQ(Line(g, 0).mXOffset, c.xOffset) << c.text;
+  }
 }
 
 TEST(TextLayout, QuarterPixelPens)
