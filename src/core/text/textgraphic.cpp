@@ -21,6 +21,12 @@ bool SameColor(const TColor& a, const TColor& b)
 
 bool TTextGraphic::mLegacyLineWrap = false;
 
+bool TTextGraphic::LegacyLineWrap()
+{
+  if (!mLegacyLineWrap && TConfig::Has(kLegacyLineWrapKey)) mLegacyLineWrap = true;
+  return mLegacyLineWrap;
+}
+
 int TTextGraphic::DecodeUtf8(const char* text, int length, int pos, unsigned long* code)
 {
   if (pos < 0 || pos >= length)

@@ -28,7 +28,8 @@ TTextLineBuilder::TTextLineBuilder(const TTextGraphic& graphic)
     mFallbackFont(TFontData::GetInstance()->GetMvec("fonts/default.mvec")),
     mText(graphic.mText.c_str()),
     mLength(int(graphic.mText.length())),
-    mLimit(float(graphic.mBoxWidth) * 4)
+    mLimit(float(graphic.mBoxWidth) * 4),
+    mLegacyWrap(TTextGraphic::LegacyLineWrap())
 {
 }
 
@@ -206,7 +207,7 @@ void TTextLineBuilder::BreakFullLine(TTextRun* run, int start, int last)
   }
   // The overflowing blank ends the line with it; so does a character opening the line,
   // so that layout moves on.
-  else if (mWrap.start == start || TTextGraphic::mLegacyLineWrap || start == mLineStart)
+  else if (mWrap.start == start || mLegacyWrap || start == mLineStart)
   {
     run->mEnd = last;
     mPos = last + 1;

@@ -47,6 +47,7 @@ private:
   const char* mText;
   const int mLength;
   const float mLimit;  // the box width
+  const bool mLegacyWrap;
   int mPos = 0;
   int mAlignment = -1;  // set by an alignment tag for the lines after it; -1: the layout flags
   bool mFallback = false;

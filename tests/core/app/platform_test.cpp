@@ -270,7 +270,7 @@ TEST_F(PlatformFilesTest, SettingsFileFillsTheConfiguration)
   TTextGraphic::mLegacyLineWrap = false;
   TPlatform* platform = Start();
   EXPECT_TRUE(TFile::mVantora);
-  EXPECT_TRUE(TTextGraphic::mLegacyLineWrap);
+  EXPECT_TRUE(TTextGraphic::LegacyLineWrap());
   EXPECT_EQ(TPlatform::GetConfig("legacylinewrap", "x"), "0");
   EXPECT_EQ(TPlatform::GetConfig("utf8mode", ""), "1");
   EXPECT_EQ(TPlatform::GetConfig("utf8modeinit", ""), "0");

@@ -220,6 +220,20 @@ TEST(TextLayout, PenMoves)
   }
 }
 
+TEST(TextLayout, LegacyLineWrapIsSwitchedOnByAnySetting)
+{
+  TTextGraphic::mLegacyLineWrap = false;
+  TConfig::Set("legacylinewrapx", "1");
+  EXPECT_EQ(LineTexts(Layout("abcdefgh")), (TLines{"abcd", "efgh"}));
+  TConfig::Set("legacylinewrap", "0");
+  EXPECT_EQ(LineTexts(Layout("abcdefgh")), (TLines{"abcde", "fgh"}));
+  // Clearing the settings does not switch it off.
+  TConfig::Clear();
+  EXPECT_EQ(LineTexts(Layout("abcdefgh")), (TLines{"abcde", "fgh"}));
+  EXPECT_TRUE(TTextGraphic::LegacyLineWrap());
+  TTextGraphic::mLegacyLineWrap = false;
+}
+
 TEST(TextLayout, QuarterPixelPens)
 {
   // Size 16: 5.12 quarter pixels a unit, 12.8 pixels a character.
