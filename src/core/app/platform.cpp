@@ -6,6 +6,7 @@
 #include "core/base/config.h"
 #include "core/io/file.h"
 #include "core/app/gamestate.h"
+#include "core/app/statisticsoverlay.h"
 #include "core/text/hbminivecdraw.h"
 #include "core/base/random.h"
 #include "core/gfx/renderer.h"
@@ -43,6 +44,7 @@ const char* const kCheatCode = "cheatcode";
 TPlatform::TPlatform(TPlatformData* data) : mData(nullptr)
 {
   mPlatform = this;
+  TRenderer::SetHUDMaker(&TStatisticsOverlay::Make);
   SetConfig("memorymax", "100000000");
   SetConfig("texturememorymax", "100000000");
   // What the game asked for, before settings.xml can change it.

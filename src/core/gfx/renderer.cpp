@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "core/app/platform.h"
-#include "core/app/statisticsoverlay.h"
-#include "core/text/textgraphic.h"
+#include "core/gfx/rendererhud.h"
 #include "core/gfx/texture.h"
 #include "core/gfx/texturedata.h"
 #include "core/gfx/vertexset.h"
@@ -20,6 +19,8 @@ namespace {
 
 const int kFrameRing = 15;
 
+TRenderer::THUDMaker gHUDMaker = nullptr;
+
 }  // namespace
 
 struct TRendererData
@@ -28,7 +29,7 @@ struct TRendererData
   float fps = 0;
   uint32_t frameTimes[kFrameRing] = {};
   bool hudOn = false;
-  TTextGraphic* hudText = nullptr;
+  TRendererHUD* hud = nullptr;  // made on the first frame drawn with the HUD on
   boost::shared_ptr<TTexture> texture;
   boost::shared_ptr<TTexture> capture;
   std::vector<TURect> clipStack;
@@ -60,7 +61,7 @@ TRenderer::~TRenderer()
 {
   delete mHandler;
   mHandler = nullptr;
-  TTextGraphic::Destroy(mData->hudText);
+  delete mData->hud;
   delete mData;
 }
 
@@ -89,7 +90,8 @@ void TRenderer::EndDraw(bool swap)
     uint32_t span = now - mData->frameTimes[0];
     if (span != 0) mData->fps = 15000.0f / float(span);
   }
-  if (mData->hudOn) TStatisticsOverlay::Draw(&mData->hudText, mData->fps);
+  if (mData->hudOn && !mData->hud && gHUDMaker) mData->hud = gHUDMaker();
+  if (mData->hudOn && mData->hud) mData->hud->Draw(mData->fps);
   mData->inDraw = false;
   mHandler->PostEndDraw(swap);
 }
@@ -291,6 +293,11 @@ bool TRenderer::ToggleHUD()
   bool was = mData->hudOn;
   mData->hudOn = !was;
   return was;
+}
+
+void TRenderer::SetHUDMaker(THUDMaker maker)
+{
+  gHUDMaker = maker;
 }
 
 float TRenderer::GetFramesPerSecond()
