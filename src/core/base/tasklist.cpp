@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "lpcd.h"
 #include "lpcdstr.h"
 #include "lua.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 // The animation library, compiled from core/animationscript at build time.
 extern const unsigned char ganimationscript[];

@@ -9,7 +9,7 @@
 
 #include "core/io/file.h"
 #include "core/gfx/imagedecoder.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 

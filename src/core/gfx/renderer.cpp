@@ -8,7 +8,7 @@
 #include "core/gfx/texturedata.h"
 #include "core/gfx/vertexset.h"
 #include "gl/gldisplayhandler.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 #include "mac/platformdata.h"
 
 void (*gPostDrawFunc)() = nullptr;

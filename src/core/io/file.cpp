@@ -8,7 +8,7 @@
 #include "core/io/diskfiledata.h"
 #include "core/io/flatfile.h"
 #include "core/io/memoryfile.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 #include "sys/nativefs.h"
 
 TFile::TResourceMap TFile::mResourceMap;

@@ -6,7 +6,7 @@
 
 #include "core/io/file.h"
 #include "core/io/xmlnode.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/io/getchar.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 

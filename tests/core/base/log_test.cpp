@@ -1,4 +1,4 @@
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 #include <gtest/gtest.h>
 
