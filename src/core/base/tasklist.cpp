@@ -29,6 +29,8 @@ void DeleteAll(std::list<TTask*>& list)
 
 }  // namespace
 
+TTaskList* TTaskList::mPlatformList = nullptr;
+
 TTaskList::TTaskList() : mRunning(false) {}
 
 TTaskList::~TTaskList()

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/app/platform.h"
+#include "core/base/clock.h"
 #include "core/gfx/rendererhud.h"
 #include "core/gfx/texture.h"
 #include "core/gfx/texturedata.h"
@@ -81,7 +81,7 @@ void TRenderer::EndDraw(bool swap)
   else
     mHandler->EndDraw(swap);
 
-  uint32_t now = TPlatform::GetInstance() ? TPlatform::GetInstance()->Timer() : 0;
+  uint32_t now = TClock::PlatformTime();
   mData->frameTimes[mData->frameIndex] = now;
   mData->frameIndex = (mData->frameIndex + 1) % kFrameRing;
   if (mData->frameIndex == 0)

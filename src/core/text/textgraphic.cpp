@@ -6,7 +6,6 @@
 #include "core/base/config.h"
 #include "core/text/fontdata.h"
 #include "core/text/mvecfont.h"
-#include "core/app/platform.h"
 #include "core/text/textlinebuilder.h"
 #include "core/text/textstate.h"
 
@@ -95,7 +94,7 @@ TTextGraphic::TTextGraphic()
     mYOffset(0),
     mFlags(0)
 {
-  mSpriteRender = TPlatform::GetConfig(TPlatform::kTextGraphicSpriteRender, "0").to_int() > 0;
+  mSpriteRender = TConfig::Get(kSpriteRenderKey, "0").to_int() > 0;
 }
 
 TTextGraphic::~TTextGraphic()

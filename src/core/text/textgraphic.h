@@ -93,6 +93,9 @@ public:
   static bool mLegacyLineWrap;
   static bool LegacyLineWrap();
   static constexpr const char* kLegacyLineWrapKey = "legacylinewrap";
+  // Read once by each new graphic: a number above 0 selects the sprite-style vertical
+  // placement.
+  static constexpr const char* kSpriteRenderKey = "textspriterender";
 
   str mText;
   TTextState* mState;

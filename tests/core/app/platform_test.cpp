@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "core/asset/assetmanager.h"
+#include "core/base/clock.h"
 #include "core/base/config.h"
+#include "core/base/random.h"
 #include "core/io/file.h"
 #include "core/app/gamestate.h"
 #include "core/gfx/renderer.h"
@@ -68,8 +70,16 @@ TEST(TPlatform, InstanceExistsOnlyBetweenConstructorAndDestructor)
   {
     TPlatformRun run;
     EXPECT_EQ(TPlatform::GetInstance(), run.platform);
+    // The lower rooms reach the platform's timer, task list and generator as long.
+    run.time->Set(4321);
+    EXPECT_EQ(TClock::PlatformTime(), run.platform->Timer());
+    EXPECT_EQ(TTaskList::GetPlatformList(), run.platform->GetTaskList());
+    EXPECT_EQ(TRandom::GetPlatformRandom(), &run.data->mRandom);
   }
   EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+  EXPECT_EQ(TClock::PlatformTime(), 0u);
+  EXPECT_EQ(TTaskList::GetPlatformList(), nullptr);
+  EXPECT_EQ(TRandom::GetPlatformRandom(), nullptr);
 }
 
 TEST(TPlatform, StartUpFillsTheConfiguration)
