@@ -43,6 +43,17 @@ bool PathExists(const std::string& path)
   return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
+TPathKind PathKind(const std::string& path, unsigned long long* size)
+{
+  if (size) *size = 0;
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) return kPathMissing;
+  if (S_ISDIR(st.st_mode)) return kPathFolder;
+  if (!S_ISREG(st.st_mode)) return kPathOther;
+  if (size) *size = (unsigned long long)st.st_size;
+  return kPathFile;
+}
+
 bool CanRead(const std::string& path)
 {
   return !path.empty() && access(path.c_str(), R_OK) == 0;

@@ -17,6 +17,16 @@ struct TFolderEntry
 
 // True when the path exists (file or folder, links followed).
 bool PathExists(const std::string& path);
+
+enum TPathKind
+{
+  kPathMissing,
+  kPathFile,    // a regular file
+  kPathFolder,
+  kPathOther    // a pipe, device or socket: opening or reading it may wait for ever
+};
+// What is at the path (links followed), without opening it; a file's size goes to *size.
+TPathKind PathKind(const std::string& path, unsigned long long* size);
 // True when this process may read (and, for the second, also write) the path.
 bool CanRead(const std::string& path);
 bool CanReadWrite(const std::string& path);

@@ -268,6 +268,31 @@ TEST_F(HbHiscoresTest, DamagedFileIsKeptAsideNotOverwritten)
   }
 }
 
+// A pipe in the file's place would block the reader for ever and a folder reads as an
+// endless size: neither is opened.
+TEST_F(HbHiscoresTest, AnythingButARegularFileIsKeptAsideUnread)
+{
+  for (fs::file_type type : {fs::file_type::directory, fs::file_type::fifo})
+  {
+    SCOPED_TRACE(int(type));
+    fs::remove_all(File());
+    fs::remove_all(File().string() + ".bad");
+    if (type == fs::file_type::directory)
+      fs::create_directory(File());
+    else
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    THbHiscores h(true);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("HiScores: user:hiscore.dat"), std::string::npos) << log;
+    EXPECT_EQ(fs::status(File()).type(), type) << "loading alone moves nothing";
+    h.SetProperty(THbHiscores::kGameMode, "story");
+    Log(h, "ann", 10);
+    EXPECT_EQ(fs::status(File().string() + ".bad").type(), type);
+    EXPECT_NE(Document().find("ann"), std::string::npos);
+  }
+}
+
 TEST_F(HbHiscoresTest, MissingKeyIsReported)
 {
   TConfig::Clear();

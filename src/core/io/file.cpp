@@ -255,6 +255,32 @@ bool TFile::Exists(str name)
   return TranslateResource(name, true).length() > 0;
 }
 
+TFile::EKind TFile::Kind(str name, unsigned long long* size)
+{
+  if (size) *size = 0;
+  str location = TranslateResource(name, true);
+  if (location.length() == 0) return kMissing;
+  if (location[0] == '@' || location[0] == '&')
+  {
+    TFile f;
+    if (!f.Open(name, kFileRead)) return kMissing;
+    long n = f.Size();
+    if (size) *size = n > 0 ? (unsigned long long)n : 0;
+    return kRegular;
+  }
+  switch (sys::PathKind(std::string(location.c_str(), location.length()), size))
+  {
+    case sys::kPathMissing:
+      return kMissing;
+    case sys::kPathFile:
+      return kRegular;
+    case sys::kPathFolder:
+      return kFolder;
+    default:
+      return kOther;
+  }
+}
+
 void TFile::ScanForResources()
 {
   TDiskFileData masks;

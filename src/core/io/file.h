@@ -47,6 +47,17 @@ public:
   // inaccessible).
   static str TranslateResource(str name, bool check);
   static bool Exists(str name);
+
+  enum EKind
+  {
+    kMissing,
+    kRegular,
+    kFolder,
+    kOther  // a pipe, device or socket
+  };
+  // What a name leads to, found without opening it (opening a pipe waits for a writer).
+  // Archive entries and memory blocks are regular files; *size gets a file's size.
+  static EKind Kind(str name, unsigned long long* size);
   // Walks the names of the resource map below a folder, starting after *name
   // (empty to start); false at the end.
   static bool GetNextFile(str folder, str* name, bool subfolders);

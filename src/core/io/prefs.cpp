@@ -5,12 +5,15 @@
 #include "core/base/config.h"
 #include "core/io/file.h"
 #include "core/io/replacefile.h"
+#include "core/io/savedfile.h"
 #include "core/io/xmlnode.h"
 #include "core/base/log.h"
 
 namespace {
 
 const uint32_t kMaxChunk = 4u * 1024u * 1024u;
+// As for the hiscore file: far more than the game ever stores, so anything larger is not ours.
+const unsigned long kMaxFileBytes = 16ul << 20;
 const unsigned kMaxSlot = 1024;
 
 str EncryptionKeyText()
@@ -134,7 +137,16 @@ void TPrefs::Load()
   mActive = &Group(mInstallKey);
 
   std::vector<char> file;
-  if (!ReadWhole(mFileName.c_str(), kFileRead, &file) || file.empty())
+  str why;
+  eSavedFile read = ReadSavedFile(mFileName, kMaxFileBytes, &file, &why);
+  if (read == kSavedDamaged)
+  {
+    WriteDbg("Preferences: %s %s; defaults used, the file is kept aside when saving",
+             mFileName.c_str(), why.c_str());
+    mKeepAside = true;
+    return;
+  }
+  if (read != kSavedRead)
     return;
 
   if (file.size() >= 2 && file[0] == '<' && file[1] == '>')
@@ -296,11 +308,7 @@ bool TPrefs::KeepDamagedFile()
     return true;
   }
   // Nothing left to keep when the file has gone meanwhile.
-  TFile* f = hb_open(mFileName.c_str(), kFileRead);
-  if (!f)
-    return true;
-  hb_close(f);
-  return false;
+  return TFile::Kind(mFileName, nullptr) == TFile::kMissing;
 }
 
 void TPrefs::Save()
@@ -347,6 +355,12 @@ void TPrefs::Save()
         chunk("KVPR", plain, true);
       }
     }
+  }
+
+  if (out.size() > kMaxFileBytes)
+  {
+    WriteDbg("Preferences not saved: %lu bytes would not load again", (unsigned long)out.size());
+    return;
   }
 
   if (mKeepAside)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/base/config.h"
 #include "core/base/encrypt.h"
 #include "core/io/file.h"
@@ -348,6 +350,84 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatPrecedesTheDamageAndAreKeptAside)
     prefs.SetStr("again", "2", -1, true);
   }
   EXPECT_FALSE(fs::exists(Bad()));
+}
+
+// A pipe in the file's place would block the reader for ever, a folder reads as an
+// endless size and a huge file would be read whole: none of them is read.
+TEST_F(PrefsTest, AnythingButARegularFileIsKeptAsideUnread)
+{
+  struct
+  {
+    const char* what;
+    fs::file_type type;
+  } cases[] = {
+      {"folder", fs::file_type::directory},
+      {"pipe", fs::file_type::fifo},
+      {"3 GB file", fs::file_type::regular},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(mDir);
+    fs::create_directories(mDir);
+    if (c.type == fs::file_type::directory)
+    {
+      fs::create_directory(File());
+      Spit(File() / "inside", "x");
+    }
+    else if (c.type == fs::file_type::fifo)
+    {
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    }
+    else
+    {
+      // Sparse: no disk space is used.
+      Spit(File(), "");
+      fs::resize_file(File(), 3ull << 30);
+    }
+    testing::internal::CaptureStderr();
+    {
+      TPrefs readOnly(false);
+      EXPECT_STREQ(readOnly.GetStr("k", "default", -1).c_str(), "default");
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::status(File()).type(), c.type) << "a read-only store moves nothing";
+    size_t at = log.find("Preferences: user:prefs.dat");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("prefs.dat", at + 30), std::string::npos) << "one line: " << log;
+
+    testing::internal::CaptureStderr();
+    {
+      TPrefs prefs(true);
+      EXPECT_STREQ(prefs.GetStr("k", "default", -1).c_str(), "default");
+      prefs.SetStr("k", "v", -1, true);
+    }
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::status(Bad()).type(), c.type) << log;
+    EXPECT_EQ(fs::status(File()).type(), fs::file_type::regular) << log;
+    TPrefs reread(false);
+    EXPECT_STREQ(reread.GetStr("k", "", -1).c_str(), "v");
+  }
+}
+
+TEST_F(PrefsTest, StoreThatWouldNotLoadAgainIsNotSaved)
+{
+  {
+    TPrefs prefs(true);
+    prefs.SetStr("small", "1", -1, true);
+  }
+  std::string before = Slurp(File());
+  std::string big(3500000, 'x');
+  testing::internal::CaptureStderr();
+  {
+    TPrefs prefs(true);
+    for (int i = 0; i < 4; ++i)
+      prefs.SetStr(("big" + std::to_string(i)).c_str(), big.c_str(), -1, false);
+    prefs.SetStr("big4", big.c_str(), -1, true);
+  }
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Preferences not saved"), std::string::npos) << log;
+  EXPECT_EQ(Slurp(File()), before);
 }
 
 TEST_F(PrefsTest, StaleTemporaryFileAndWriteFailures)
