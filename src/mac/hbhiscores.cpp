@@ -239,18 +239,6 @@ int THbHiscores::GetNumMedalsToSubmit()
   return it == mData->medals.end() ? 0 : it->second->CountUnsubmitted();
 }
 
-bool THbHiscores::KeepDamagedFile()
-{
-  str bad = str(kFileName) + ".bad";
-  if (TFile::Rename(kFileName, bad))
-  {
-    WriteDbg("HiScores: the damaged %s was kept as %s", kFileName, bad.c_str());
-    return true;
-  }
-  // Nothing left to keep when the file has gone meanwhile.
-  return TFile::Kind(kFileName, nullptr) == TFile::kMissing;
-}
-
 void THbHiscores::SavePreferences()
 {
   if (!mData->save) return;
@@ -311,7 +299,7 @@ void THbHiscores::SavePreferences()
 
   if (mData->keepAside)
   {
-    if (!KeepDamagedFile())
+    if (!KeepDamagedFile(kFileName, "HiScores"))
     {
       WriteDbg("HiScores not saved: the damaged %s could not be kept aside", kFileName);
       return;
@@ -338,15 +326,14 @@ void THbHiscores::LoadPreferences()
   eSavedFile read = ReadSavedFile(kFileName, kMaxFileBytes, &bytes, &why);
   if (read == kSavedDamaged)
   {
-    WriteDbg("HiScores: %s %s; no saved scores, the file is kept aside when saving", kFileName,
-             why.c_str());
+    WriteDbg("HiScores: %s %s; no saved scores, kept aside when saving", kFileName, why.c_str());
     mData->keepAside = true;
     return;
   }
   if (read != kSavedRead) return;
   if (!LoadFileImage(bytes.data(), bytes.size()))
   {
-    WriteDbg("HiScores: %s did not load; kept as %s.bad when saving", kFileName, kFileName);
+    WriteDbg("HiScores: %s did not load; kept aside when saving", kFileName);
     mData->keepAside = true;
   }
 }

@@ -83,7 +83,6 @@ private:
   void ReadServerOverride();
   void StartRequest(int pending);
   void RememberAccount(const char* account, const char* password, bool remember);
-  bool KeepDamagedFile();
 
   THbHiscoresData* mData;
 };

@@ -43,6 +43,16 @@ bool SyncFile(FILE* stream);
 // Atomically puts from in place of to (replacing it) and makes the change durable.
 bool ReplaceFile(const std::string& from, const std::string& to);
 
+enum TMoveResult
+{
+  kMoved,
+  kMoveTargetTaken,
+  kMoveFailed
+};
+// Renames from (a file, folder or anything else) to to, which must not exist yet: never
+// replaces what is there. The change is made durable.
+TMoveResult MoveToFreeName(const std::string& from, const std::string& to);
+
 }  // namespace sys
 
 #endif

@@ -268,6 +268,22 @@ TEST_F(HbHiscoresTest, DamagedFileIsKeptAsideNotOverwritten)
   }
 }
 
+TEST_F(HbHiscoresTest, SecondDamagedFileDoesNotReplaceTheFirstCopy)
+{
+  for (const char* damage : {"first damaged file", "second damaged file"})
+  {
+    Spit(File(), damage);
+    testing::internal::CaptureStderr();
+    THbHiscores h(true);
+    h.SetProperty(THbHiscores::kGameMode, "story");
+    Log(h, "ann", 10);
+    testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(Slurp(File().string() + ".bad"), "first damaged file");
+  EXPECT_EQ(Slurp(File().string() + ".bad.1"), "second damaged file");
+  EXPECT_NE(Document().find("ann"), std::string::npos);
+}
+
 // A pipe in the file's place would block the reader for ever and a folder reads as an
 // endless size: neither is opened.
 TEST_F(HbHiscoresTest, AnythingButARegularFileIsKeptAsideUnread)

@@ -96,6 +96,24 @@ TEST_F(NativeFsTest, ReplaceFileSwapsInTheNewContent)
   EXPECT_FALSE(sys::ReplaceFile(mRoot + "/gone", to));
 }
 
+TEST_F(NativeFsTest, MoveToFreeNameNeverReplaces)
+{
+  std::ofstream(mRoot + "/a") << "a";
+  std::ofstream(mRoot + "/b") << "b";
+  EXPECT_EQ(sys::MoveToFreeName(mRoot + "/a", mRoot + "/b"), sys::kMoveTargetTaken);
+  EXPECT_TRUE(fs::exists(mRoot + "/a"));
+  std::ifstream in(mRoot + "/b");
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "b");
+  EXPECT_EQ(sys::MoveToFreeName(mRoot + "/a", mRoot + "/c"), sys::kMoved);
+  EXPECT_FALSE(fs::exists(mRoot + "/a"));
+  fs::create_directory(mRoot + "/folder");
+  EXPECT_EQ(sys::MoveToFreeName(mRoot + "/folder", mRoot + "/folder.bad"), sys::kMoved);
+  EXPECT_TRUE(fs::is_directory(mRoot + "/folder.bad"));
+  EXPECT_EQ(sys::MoveToFreeName(mRoot + "/gone", mRoot + "/d"), sys::kMoveFailed);
+}
+
 TEST_F(NativeFsTest, PathKindTellsFilesFromWhatMustNotBeOpened)
 {
   std::ofstream(mRoot + "/file") << "12345";

@@ -422,6 +422,31 @@ void TFile::ShutDownFileSystem()
   TMemoryFile::ForgetAll();
 }
 
+TFile::EMove TFile::MoveToFreeName(str from, str to)
+{
+  str source = TranslateResource(from, false);
+  str target = TranslateResource(to, false);
+  if (source.length() == 0 || target.length() == 0 || source[0] == '@' || source[0] == '&' ||
+      target[0] == '@' || target[0] == '&')
+  {
+    WriteDbg("TFile::MoveToFreeName: %s or %s is no disk file", from.c_str(), to.c_str());
+    return kNotMoved;
+  }
+  switch (sys::MoveToFreeName(std::string(source.c_str(), source.length()),
+                              std::string(target.c_str(), target.length())))
+  {
+    case sys::kMoved:
+      from.downcase();
+      mResourceMap.erase(from);
+      return kMoved;
+    case sys::kMoveTargetTaken:
+      return kNameTaken;
+    default:
+      WriteDbg("TFile::MoveToFreeName: %s could not be moved to %s", from.c_str(), to.c_str());
+      return kNotMoved;
+  }
+}
+
 bool TFile::Rename(str from, str to)
 {
   str source = TranslateResource(from, false);

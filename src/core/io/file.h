@@ -69,6 +69,14 @@ public:
   // (the way to save without a window where a crash leaves half a file). Both names
   // must translate to native files of the same folder tree; true on success.
   static bool Rename(str from, str to);
+  // The same without replacing: kNameTaken, and nothing moved, when the target exists.
+  enum EMove
+  {
+    kMoved,
+    kNameTaken,
+    kNotMoved
+  };
+  static EMove MoveToFreeName(str from, str to);
 
   // The folder roots, given by the platform at start-up; an empty root matches nothing.
   static void SetFolders(str userDir, str commonDir, str desktopDir);

@@ -141,7 +141,7 @@ void TPrefs::Load()
   eSavedFile read = ReadSavedFile(mFileName, kMaxFileBytes, &file, &why);
   if (read == kSavedDamaged)
   {
-    WriteDbg("Preferences: %s %s; defaults used, the file is kept aside when saving",
+    WriteDbg("Preferences: %s %s; defaults used, kept aside when saving",
              mFileName.c_str(), why.c_str());
     mKeepAside = true;
     return;
@@ -153,8 +153,8 @@ void TPrefs::Load()
   {
     if (!LoadLegacy(file, useSavedGroup))
     {
-      WriteDbg("Preferences: %s is an old document that does not read; kept as %s.bad when saving",
-               mFileName.c_str(), mFileName.c_str());
+      WriteDbg("Preferences: %s is an old document that does not read; kept aside when saving",
+               mFileName.c_str());
       mKeepAside = true;
     }
     Save();
@@ -162,8 +162,8 @@ void TPrefs::Load()
   }
   if (!LoadChunks(file, useSavedGroup))
   {
-    WriteDbg("Preferences: %s is damaged and loaded only in part; kept as %s.bad when saving",
-             mFileName.c_str(), mFileName.c_str());
+    WriteDbg("Preferences: %s is damaged and loaded only in part; kept aside when saving",
+             mFileName.c_str());
     mKeepAside = true;
   }
 }
@@ -299,18 +299,6 @@ bool TPrefs::LoadLegacy(const std::vector<char>& file, bool useSavedGroup)
   return true;
 }
 
-bool TPrefs::KeepDamagedFile()
-{
-  str bad = mFileName + ".bad";
-  if (TFile::Rename(mFileName, bad))
-  {
-    WriteDbg("Preferences: the damaged %s was kept as %s", mFileName.c_str(), bad.c_str());
-    return true;
-  }
-  // Nothing left to keep when the file has gone meanwhile.
-  return TFile::Kind(mFileName, nullptr) == TFile::kMissing;
-}
-
 void TPrefs::Save()
 {
   if (!mSave)
@@ -365,7 +353,7 @@ void TPrefs::Save()
 
   if (mKeepAside)
   {
-    if (!KeepDamagedFile())
+    if (!KeepDamagedFile(mFileName, "Preferences"))
     {
       WriteDbg("Preferences not saved: the damaged %s could not be kept aside", mFileName.c_str());
       return;

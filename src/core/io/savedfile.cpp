@@ -1,6 +1,7 @@
 #include "core/io/savedfile.h"
 
 #include "core/io/file.h"
+#include "core/base/log.h"
 
 eSavedFile ReadSavedFile(const str& name, unsigned long maxBytes, std::vector<char>* bytes,
                          str* why)
@@ -38,4 +39,28 @@ eSavedFile ReadSavedFile(const str& name, unsigned long maxBytes, std::vector<ch
     return kSavedDamaged;
   }
   return size == 0 ? kSavedEmpty : kSavedRead;
+}
+
+bool KeepDamagedFile(const str& name, const char* what)
+{
+  for (int i = 0; i < kKeptDamagedCopies; ++i)
+  {
+    str copy = name + ".bad";
+    if (i > 0) copy += str::getFormatted(".%d", i);
+    switch (TFile::MoveToFreeName(name, copy))
+    {
+      case TFile::kMoved:
+        WriteDbg("%s: the damaged %s was kept as %s", what, name.c_str(), copy.c_str());
+        return true;
+      case TFile::kNameTaken:
+        continue;
+      case TFile::kNotMoved:
+        // Nothing left to keep when the file has gone meanwhile.
+        if (TFile::Kind(name, nullptr) == TFile::kMissing) return true;
+        return false;
+    }
+  }
+  WriteDbg("%s: %d damaged copies of %s are kept already; this one is not kept", what,
+           kKeptDamagedCopies, name.c_str());
+  return true;
 }

@@ -150,7 +150,11 @@ protected:
   }
 
   fs::path File() const { return mDir / "prefs.dat"; }
-  fs::path Bad() const { return mDir / "prefs.dat.bad"; }
+  // The n-th kept copy of a damaged file.
+  fs::path Bad(int n = 0) const
+  {
+    return mDir / ("prefs.dat.bad" + (n > 0 ? "." + std::to_string(n) : std::string()));
+  }
 
   fs::path mDir;
   std::string mInstall = std::string(64, '\0');
@@ -323,6 +327,7 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatPrecedesTheDamageAndAreKeptAside)
   {
     SCOPED_TRACE(c.what);
     Spit(Bad(), "an older damaged file");
+    fs::remove(Bad(1));
     Spit(File(), c.bytes);
     testing::internal::CaptureStderr();
     {
@@ -337,7 +342,8 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatPrecedesTheDamageAndAreKeptAside)
     }
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("damaged"), std::string::npos) << log;
-    EXPECT_EQ(Slurp(Bad()), c.bytes);
+    EXPECT_EQ(Slurp(Bad()), "an older damaged file") << "an earlier copy is never replaced";
+    EXPECT_EQ(Slurp(Bad(1)), c.bytes);
     TPrefs reread(false);
     EXPECT_STREQ(reread.GetStr("new", "", -1).c_str(), "1");
     EXPECT_STREQ(reread.GetStr("kept", "-", -1).c_str(), c.keptValue ? "yes" : "-");
@@ -345,6 +351,7 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatPrecedesTheDamageAndAreKeptAside)
 
   // A whole file is never put aside.
   fs::remove(Bad());
+  fs::remove(Bad(1));
   {
     TPrefs prefs(true);
     prefs.SetStr("again", "2", -1, true);
@@ -354,6 +361,30 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatPrecedesTheDamageAndAreKeptAside)
 
 // A pipe in the file's place would block the reader for ever, a folder reads as an
 // endless size and a huge file would be read whole: none of them is read.
+TEST_F(PrefsTest, EachDamagedFileGetsItsOwnCopyUpToFive)
+{
+  for (int i = 0; i < 7; ++i)
+  {
+    Spit(File(), "damaged " + std::to_string(i));
+    testing::internal::CaptureStderr();
+    {
+      TPrefs prefs(true);
+      prefs.SetStr("n", std::to_string(i).c_str(), -1, true);
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    if (i < 5)
+      EXPECT_NE(log.find("kept as user:prefs.dat.bad"), std::string::npos) << log;
+    else
+      EXPECT_NE(log.find("5 damaged copies of user:prefs.dat are kept already"), std::string::npos)
+          << log;
+    TPrefs reread(false);
+    EXPECT_STREQ(reread.GetStr("n", "", -1).c_str(), std::to_string(i).c_str());
+  }
+  for (int n = 0; n < 5; ++n)
+    EXPECT_EQ(Slurp(Bad(n)), "damaged " + std::to_string(n));
+  EXPECT_FALSE(fs::exists(Bad(5)));
+}
+
 TEST_F(PrefsTest, AnythingButARegularFileIsKeptAsideUnread)
 {
   struct
