@@ -266,6 +266,21 @@ int THbHiscores::GetServerRequestStatus(char* error, unsigned int size, bool* co
   const char* reply = mData->reply.c_str();
   int limit = size > 0x7FFFFFFFu ? 0x7FFFFFFF : int(size);
 
+  long code = mData->http.GetResponseCode();
+  if (code >= 400)
+  {
+    // Whatever else the reply says, a failing service took nothing; only its message counts.
+    WriteDbg("HiScore request failed: the service answered HTTP %ld", code);
+    TReply r(reply);
+    TXmlNode* message = r.hiscore ? r.hiscore->GetChild("message") : nullptr;
+    mData->message = message ? message->GetContent() : str();
+    FillInErrorMessage(error, limit, mData->defaultError, mData->message);
+    if (mData->pendingRequest == kHbSubmit &&
+        mData->reply.find("hiscore.error.invalidUsernameOrPassword") >= 0)
+      mData->accounts.erase(mData->currentUser);
+    return 2;
+  }
+
   if (mData->pendingRequest == kHbScores)
   {
     if (ParseScoreData(reply)) return 0;
@@ -286,23 +301,32 @@ int THbHiscores::GetServerRequestStatus(char* error, unsigned int size, bool* co
   if (ParseReturnForErrors(reply))
   {
     TReply r(reply);
-    if (!r.hiscore->GetChild("medals"))
+    bool scoreTaken = r.hiscore->GetChild("score") != nullptr;
+    bool medalsTaken = r.hiscore->GetChild("medals") != nullptr;
+    // Only what the service acknowledged is marked; the rest is sent again next time.
+    if (!medalsTaken)
     {
-      if (mData->submittedTable)
-        for (THbHiscoreRow& row : mData->submittedTable->rows)
-          if (row.name == mData->currentUser) row.submitted = true;
-      SavePreferences();
-      if (confirmed) *confirmed = r.hiscore->GetChild("score") != nullptr;
+      if (scoreTaken)
+      {
+        if (mData->submittedTable)
+          for (THbHiscoreRow& row : mData->submittedTable->rows)
+            if (row.name == mData->currentUser) row.submitted = true;
+        SavePreferences();
+      }
+      else
+      {
+        WriteDbg("HiScore submission not acknowledged by the service; it stays to be sent");
+      }
+      if (confirmed) *confirmed = scoreTaken;
     }
     else if (confirmed)
     {
       *confirmed = false;
     }
-    if (mData->pendingMedals)
-    {
+    // Medals travel inside a score submission or on their own.
+    if (mData->pendingMedals && (scoreTaken || medalsTaken))
       mData->pendingMedals->MarkAsSubmitted();
-      mData->pendingMedals = nullptr;
-    }
+    mData->pendingMedals = nullptr;
     return 0;
   }
   FillInErrorMessage(error, limit, mData->defaultError, mData->message);

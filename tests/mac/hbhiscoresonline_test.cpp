@@ -251,6 +251,53 @@ TEST_F(HiscoreServiceTest, AnonymousSubmissionMarksThePlayersRowsAndSaves)
   EXPECT_STREQ(account.c_str(), "ann.online");
 }
 
+TEST_F(HiscoreServiceTest, OnlyAnAcknowledgedSubmissionMarksTheRows)
+{
+  struct
+  {
+    const char* mode;
+    int status;
+    const char* error;
+  } cases[] = {
+      {"status500", 2, "Unable to connect to server. Please try again later."},
+      {"busy503", 2, "The service is busy"},
+      {"unacknowledged", 0, "untouched"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mode);
+    UseServer(c.mode);
+    SeedFile();
+    std::string before = Slurp(File());
+    {
+      THbHiscores h(true);
+      h.SetProperty(THbHiscores::kUserName, "ann");
+      h.SetProperty(THbHiscores::kGameMode, "story");
+      ASSERT_TRUE(h.SubmitDataToServer("annie", "pw1", false, true));
+      TOutcome o = Poll(h);
+      EXPECT_EQ(o.status, c.status);
+      EXPECT_EQ(o.error, c.error);
+      EXPECT_FALSE(o.confirmed);
+      int score = 0;
+      EXPECT_TRUE(h.GetUserEligibleScore(&score, nullptr, nullptr, 0)) << "still to be sent";
+      EXPECT_EQ(score, 900);
+      EXPECT_EQ(h.GetNumMedalsToSubmit(), 1);
+    }
+    EXPECT_TRUE(Slurp(File()) == before) << "nothing marked in the file";
+  }
+  // The same rows go once the service acknowledges them.
+  UseServer();
+  THbHiscores h(true);
+  h.SetProperty(THbHiscores::kUserName, "ann");
+  h.SetProperty(THbHiscores::kGameMode, "story");
+  ASSERT_TRUE(h.SubmitDataToServer("annie", "pw1", false, true));
+  TOutcome o = Poll(h);
+  ASSERT_EQ(o.status, 0) << o.error;
+  EXPECT_TRUE(o.confirmed);
+  EXPECT_FALSE(h.GetUserEligibleScore(nullptr, nullptr, nullptr, 0));
+  EXPECT_EQ(h.GetNumMedalsToSubmit(), 0);
+}
+
 TEST_F(HiscoreServiceTest, AccountSubmissionCarriesMedalsAndFindsTheOwnRow)
 {
   UseServer();
@@ -353,6 +400,9 @@ TEST_F(HiscoreServiceTest, ServerErrorsBecomeTexts)
       {"slow", "story", 1, "Service down"},
       {"truncated", "story", 0, "Service down"},
       {"oversized", "story", 1, "Service down"},
+      {"status500", "story", 0, "Service down"},
+      {"status500", "story", 1, "Service down"},
+      {"busy503", "story", 0, "The service is busy"},
   };
   TSimpleHttp::SetTimeouts(2000, 1000);
   for (const auto& c : cases)
