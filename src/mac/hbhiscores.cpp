@@ -349,7 +349,7 @@ bool THbHiscores::LoadFileImage(const char* bytes, size_t length)
   std::vector<char> stored = Decipher(mData->cipher, bytes + body, 8);
   if (stored.size() < 4 || memcmp(stored.data(), check, 4) != 0)
   {
-    WriteDbg("HiScores: Checksum did not match! Ignoring saved score data.\n");
+    WriteDbg("HiScores: Checksum did not match! Ignoring saved score data.");
     return false;
   }
   size_t n = 0;

@@ -173,18 +173,18 @@ bool THbHiscores::ParseReturnForErrors(const char* reply)
   TReply r(reply);
   if (!r.hiscore)
   {
-    WriteDbg("HiScore XML parsing error!\n");
+    WriteDbg("HiScore XML parsing error!");
     return false;
   }
   if (TXmlNode* message = r.hiscore->GetChild("message"))
   {
     mData->message = message->GetContent();
-    WriteDbg("HiScore User Message: %s\n", mData->message.c_str());
+    WriteDbg("HiScore User Message: %s", mData->message.c_str());
     return false;
   }
   if (TXmlNode* error = r.hiscore->GetChild("protocolError"))
   {
-    WriteDbg("HiScore Protocol Error: %s\n", error->GetContent().c_str());
+    WriteDbg("HiScore Protocol Error: %s", error->GetContent().c_str());
     return false;
   }
   return true;
@@ -220,7 +220,7 @@ bool THbHiscores::ParseScoreData(const char* reply)
   TXmlNode* scores = r.hiscore->GetChild("scores");
   if (!scores)
   {
-    WriteDbg("HiScores parsed incorrectly\n");
+    WriteDbg("HiScores parsed incorrectly");
     return false;
   }
   str name;

@@ -255,8 +255,9 @@ TEST_F(HbHiscoresTest, DamagedFileIsKeptAsideNotOverwritten)
     EXPECT_EQ(h.GetScoreCount(true), 0) << c.what;
     if (c.bytes.size() > 8)
     {
-      size_t at = log.find("HiScores: Checksum did not match! Ignoring saved score data.");
+      size_t at = log.find("HiScores: Checksum did not match! Ignoring saved score data.\n");
       ASSERT_NE(at, std::string::npos) << c.what;
+      EXPECT_EQ(log.find("\n\n"), std::string::npos) << "no blank line: " << log;
       EXPECT_EQ(log.find("Checksum", at + 20), std::string::npos) << c.what;
     }
     EXPECT_EQ(Slurp(File()), c.bytes) << "loading alone changes nothing: " << c.what;

@@ -423,6 +423,16 @@ TEST_F(HiscoreServiceTest, ServerErrorsBecomeTexts)
 TEST_F(HiscoreServiceTest, ReplyParsers)
 {
   THbHiscores h(false);
+  // Each finding is one log line, without a blank one after it.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(h.ParseReturnForErrors("no reply"));
+  EXPECT_FALSE(h.ParseReturnForErrors("<hiscore><message>closed</message></hiscore>"));
+  EXPECT_FALSE(h.ParseReturnForErrors("<hiscore><protocolError>bad</protocolError></hiscore>"));
+  EXPECT_FALSE(h.ParseScoreData("<hiscore></hiscore>"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "HiScore XML parsing error!\nHiScore User Message: closed\n"
+            "HiScore Protocol Error: bad\nHiScores parsed incorrectly\n");
+
   EXPECT_FALSE(h.ParseScoreData("<nothing/>"));
   EXPECT_FALSE(h.ParseScoreData("<hiscore></hiscore>"));
   ASSERT_TRUE(h.ParseScoreData(
