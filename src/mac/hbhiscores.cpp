@@ -330,6 +330,7 @@ void THbHiscores::LoadPreferences()
     mData->keepAside = true;
     return;
   }
+  if (read == kSavedEmpty) WriteDbg("HiScores: %s is empty; no saved scores", kFileName);
   if (read != kSavedRead) return;
   if (!LoadFileImage(bytes.data(), bytes.size()))
   {

@@ -310,6 +310,19 @@ TEST_F(HbHiscoresTest, AnythingButARegularFileIsKeptAsideUnread)
   }
 }
 
+TEST_F(HbHiscoresTest, EmptyFileIsReportedAndTakenAsNone)
+{
+  Spit(File(), "");
+  testing::internal::CaptureStderr();
+  THbHiscores h(true);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("HiScores: user:hiscore.dat is empty; no saved scores\n"), std::string::npos) << log;
+  h.SetProperty(THbHiscores::kGameMode, "story");
+  Log(h, "ann", 10);
+  EXPECT_FALSE(fs::exists(File().string() + ".bad"));
+  EXPECT_NE(Document().find("ann"), std::string::npos);
+}
+
 TEST_F(HbHiscoresTest, MissingKeyIsReported)
 {
   TConfig::Clear();

@@ -146,6 +146,8 @@ void TPrefs::Load()
     mKeepAside = true;
     return;
   }
+  if (read == kSavedEmpty)
+    WriteDbg("Preferences: %s is empty; defaults used", mFileName.c_str());
   if (read != kSavedRead)
     return;
 

@@ -441,6 +441,22 @@ TEST_F(PrefsTest, AnythingButARegularFileIsKeptAsideUnread)
   }
 }
 
+TEST_F(PrefsTest, EmptyFileIsReportedAndTakenAsNone)
+{
+  Spit(File(), "");
+  testing::internal::CaptureStderr();
+  {
+    TPrefs prefs(true);
+    EXPECT_EQ(prefs.GetNumUsers(), 0);
+    prefs.SetStr("k", "v", -1, true);
+  }
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log, "Preferences: user:prefs.dat is empty; defaults used\n");
+  EXPECT_FALSE(fs::exists(Bad())) << "nothing in it to keep";
+  TPrefs reread(false);
+  EXPECT_STREQ(reread.GetStr("k", "", -1).c_str(), "v");
+}
+
 TEST_F(PrefsTest, StoreThatWouldNotLoadAgainIsNotSaved)
 {
   {
