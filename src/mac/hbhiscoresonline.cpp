@@ -229,6 +229,13 @@ bool THbHiscores::ParseScoreData(const char* reply)
   while (scores->GetNextChild(&name, &child))
   {
     if (name != "score") continue;
+    // No more than were asked for: a service gone wrong must not fill the screens' table.
+    if (mData->serverTable.rows.size() >= size_t(kScoresPerRequest))
+    {
+      WriteDbg("HiScores: the reply holds more than the %d scores asked for; the rest is ignored",
+               kScoresPerRequest);
+      break;
+    }
     THbHiscoreRow row;
     row.name = child->GetAttribute("name");
     row.gameData = child->GetAttribute("data");

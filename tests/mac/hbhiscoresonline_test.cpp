@@ -453,6 +453,23 @@ TEST_F(HiscoreServiceTest, ReplyParsers)
   EXPECT_EQ(h.GetScoreCount(false), 0);
   EXPECT_FALSE(h.GetUserGlobalScore(&score, &rank, nullptr, 0));
 
+  // No more rows than were asked for (500); an own row past them is not found.
+  std::string many = "<hiscore><scores>";
+  for (int i = 0; i < 1000; ++i)
+    many += "<score name=\"p" + std::to_string(i) + "\" score=\"" + std::to_string(5000 - i) +
+            "\" rank=\"" + std::to_string(i + 1) + "\"" + (i == 700 ? " account=\"true\"" : "") +
+            "></score>";
+  many += "</scores></hiscore>";
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(h.ParseScoreData(many.c_str()));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(h.GetScoreCount(false), 500);
+  EXPECT_NE(log.find("more than the 500 scores asked for"), std::string::npos) << log;
+  ASSERT_TRUE(h.GetScore(false, 499, &rank, nullptr, 0, nullptr, &score, nullptr, 0));
+  EXPECT_EQ(rank, 500);
+  EXPECT_EQ(score, 4501);
+  EXPECT_FALSE(h.GetUserGlobalScore(&score, &rank, nullptr, 0));
+
   EXPECT_TRUE(h.ParseCategoryData("<hiscore><tables></tables></hiscore>"));
   EXPECT_EQ(h.GetCategoryCount(), 0);
   EXPECT_FALSE(h.ParseCategoryData("<hiscore></hiscore>"));
