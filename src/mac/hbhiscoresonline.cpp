@@ -169,20 +169,37 @@ bool THbHiscores::GetCategoryName(int index, char* buffer, unsigned int size)
 
 bool THbHiscores::ParseReturnForErrors(const char* reply)
 {
-  mData->message = str();
   TReply r(reply);
-  if (!r.hiscore)
+  return CheckReplyForErrors(r.hiscore);
+}
+
+bool THbHiscores::ParseCategoryData(const char* reply)
+{
+  TReply r(reply);
+  return ReadCategories(r.hiscore);
+}
+
+bool THbHiscores::ParseScoreData(const char* reply)
+{
+  TReply r(reply);
+  return ReadScores(r.hiscore);
+}
+
+bool THbHiscores::CheckReplyForErrors(TXmlNode* hiscore)
+{
+  mData->message = str();
+  if (!hiscore)
   {
     WriteDbg("HiScore XML parsing error!");
     return false;
   }
-  if (TXmlNode* message = r.hiscore->GetChild("message"))
+  if (TXmlNode* message = hiscore->GetChild("message"))
   {
     mData->message = message->GetContent();
     WriteDbg("HiScore User Message: %s", mData->message.c_str());
     return false;
   }
-  if (TXmlNode* error = r.hiscore->GetChild("protocolError"))
+  if (TXmlNode* error = hiscore->GetChild("protocolError"))
   {
     WriteDbg("HiScore Protocol Error: %s", error->GetContent().c_str());
     return false;
@@ -190,12 +207,11 @@ bool THbHiscores::ParseReturnForErrors(const char* reply)
   return true;
 }
 
-bool THbHiscores::ParseCategoryData(const char* reply)
+bool THbHiscores::ReadCategories(TXmlNode* hiscore)
 {
   mData->categories.clear();
-  if (!ParseReturnForErrors(reply)) return false;
-  TReply r(reply);
-  TXmlNode* tables = r.hiscore->GetChild("tables");
+  if (!CheckReplyForErrors(hiscore)) return false;
+  TXmlNode* tables = hiscore->GetChild("tables");
   if (!tables) return false;
   str name;
   TXmlNode* child = nullptr;
@@ -211,13 +227,12 @@ bool THbHiscores::ParseCategoryData(const char* reply)
   return true;
 }
 
-bool THbHiscores::ParseScoreData(const char* reply)
+bool THbHiscores::ReadScores(TXmlNode* hiscore)
 {
   mData->serverTable.rows.clear();
   mData->ownServerRow = -1;
-  if (!ParseReturnForErrors(reply)) return false;
-  TReply r(reply);
-  TXmlNode* scores = r.hiscore->GetChild("scores");
+  if (!CheckReplyForErrors(hiscore)) return false;
+  TXmlNode* scores = hiscore->GetChild("scores");
   if (!scores)
   {
     WriteDbg("HiScores parsed incorrectly");
@@ -273,12 +288,13 @@ int THbHiscores::GetServerRequestStatus(char* error, unsigned int size, bool* co
   const char* reply = mData->reply.c_str();
   int limit = size > 0x7FFFFFFFu ? 0x7FFFFFFF : int(size);
 
+  // Parsed once, whichever readers look at it.
+  TReply r(reply);
   long code = mData->http.GetResponseCode();
   if (code >= 400)
   {
     // Whatever else the reply says, a failing service took nothing; only its message counts.
     WriteDbg("HiScore request failed: the service answered HTTP %ld", code);
-    TReply r(reply);
     TXmlNode* message = r.hiscore ? r.hiscore->GetChild("message") : nullptr;
     mData->message = message ? message->GetContent() : str();
     FillInErrorMessage(error, limit, mData->defaultError, mData->message);
@@ -290,7 +306,7 @@ int THbHiscores::GetServerRequestStatus(char* error, unsigned int size, bool* co
 
   if (mData->pendingRequest == kHbScores)
   {
-    if (ParseScoreData(reply)) return 0;
+    if (ReadScores(r.hiscore)) return 0;
     if (mData->reply.find("Missing required parameter: type") >= 0)
       mData->message = "Score request failed because game mode is not valid";
     else if (GetCategoryCount() <= 0)
@@ -300,14 +316,13 @@ int THbHiscores::GetServerRequestStatus(char* error, unsigned int size, bool* co
   }
   if (mData->pendingRequest == kHbTables)
   {
-    if (ParseCategoryData(reply)) return 0;
+    if (ReadCategories(r.hiscore)) return 0;
     FillInErrorMessage(error, limit, mData->defaultError, mData->message);
     return 2;
   }
 
-  if (ParseReturnForErrors(reply))
+  if (CheckReplyForErrors(r.hiscore))
   {
-    TReply r(reply);
     bool scoreTaken = r.hiscore->GetChild("score") != nullptr;
     bool medalsTaken = r.hiscore->GetChild("medals") != nullptr;
     // Only what the service acknowledged is marked; the rest is sent again next time.
