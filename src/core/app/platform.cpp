@@ -145,9 +145,18 @@ void TPlatform::LoadStringTables()
 void TPlatform::ReadSettings()
 {
   // Read natively from the assets folder, never through the resource map or archives.
+  const char* const kFile = "::assets/settings.xml";
   TXmlNode doc;
-  doc.ParseFile("::assets/settings.xml");
+  str problem;
+  doc.ParseFile(kFile, &problem);
   TXmlNode* settings = doc.GetChild("settings");
+  // A file a person edits: a slip in it is named once, and what it holds is read as far as
+  // the reader gets.
+  if (problem.length() > 0)
+    WriteDbg("Settings: %s: %s; %s", kFile + 2, problem.c_str(),
+             settings ? "read as far as it goes" : "nothing read");
+  else if (!settings && TFile::Kind(kFile, nullptr) != TFile::kMissing)
+    WriteDbg("Settings: %s holds no settings element; nothing read", kFile + 2);
   if (!settings) return;
   settings->ResetChildren();
   str name;

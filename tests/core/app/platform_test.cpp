@@ -221,7 +221,8 @@ protected:
     TFile::InternalAddFileMask("-*", true);  // the mask set outlives shut-down
   }
 
-  TPlatform* Start()
+  // The start-up's log lines go to log when it is given.
+  TPlatform* Start(std::string* log = nullptr)
   {
     sys::TProductInfo info;
     info.name = "Quillon";
@@ -232,7 +233,8 @@ protected:
     TPlatformData* data = new TPlatformData(0, nullptr, false, std::move(system));
     testing::internal::CaptureStderr();
     TPlatform* platform = new TPlatform(data);
-    testing::internal::GetCapturedStderr();
+    std::string text = testing::internal::GetCapturedStderr();
+    if (log) *log = text;
     return platform;
   }
 
@@ -292,6 +294,29 @@ TEST_F(PlatformFilesTest, SettingsFileFillsTheConfiguration)
   EXPECT_EQ(TPlatform::GetConfig("gamename", ""), "quillon");
   delete platform;
   TTextGraphic::mLegacyLineWrap = false;
+}
+
+TEST_F(PlatformFilesTest, FaultySettingsAreNamedOnce)
+{
+  std::ofstream(mRoot + "/assets/settings.xml")
+      << "<?xml version=\"1.0\"?>\n<settings>\n  <motto>kept</motto>\n  <vantora>1</vantra>\n"
+      << "  <later>read too</later>\n</settings>\n";
+  std::string log;
+  TPlatform* platform = Start(&log);
+  EXPECT_NE(log.find("Settings: assets/settings.xml: line 4: </vantra> closes <vantora>; read as far as it goes\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("settings.xml", log.find("settings.xml") + 12), std::string::npos) << "once: " << log;
+  EXPECT_EQ(TPlatform::GetConfig("motto", ""), "kept");
+  EXPECT_EQ(TPlatform::GetConfig("later", ""), "read too");
+  delete platform;
+
+  std::ofstream(mRoot + "/assets/settings.xml") << "<other><vantora>1</vantora></other>";
+  platform = Start(&log);
+  EXPECT_NE(log.find("Settings: assets/settings.xml holds no settings element; nothing read"),
+            std::string::npos)
+      << log;
+  delete platform;
 }
 
 TEST_F(PlatformFilesTest, MissingOrRootlessSettingsAddNothing)
