@@ -118,6 +118,7 @@ void TTextLineBuilder::ReadCharacter(TTextRun* run)
     mWrap.next = last + 1;
     mWrap.run = mLine->mRuns.size();
     mWrap.pen = mPen;
+    mWrap.state = *mState;
   }
   int glyph = run->mFont->GetGlyphIndex(code);
   if (glyph >= 0) PlaceGlyph(*run, glyph);
@@ -204,6 +205,8 @@ void TTextLineBuilder::BreakFullLine(TTextRun* run, int start, int last)
     }
     mPen = mWrap.pen;
     mPos = mWrap.next;
+    // The next line reads the tags after the blank again, from the state they met.
+    *mState = mWrap.state;
   }
   // The overflowing blank ends the line with it; so does a character opening the line,
   // so that layout moves on.

@@ -6,6 +6,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "core/text/textgraphic.h"
+#include "core/text/textstate.h"
 
 // Lays out a text graphic's markup one line at a time, pens in quarter pixels. Lives
 // for one layout; the graphic's markup state, reset beforehand, carries over from
@@ -26,6 +27,7 @@ private:
     int next = 0;    // the byte after it
     size_t run = 0;  // the run holding it
     float pen = 0;   // the pen before the blank
+    TTextState state;  // the markup state at the blank, so tags read after it are read once
   };
 
   void ReadRun();

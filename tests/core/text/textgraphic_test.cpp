@@ -162,6 +162,9 @@ TEST(TextLayout, FullLines)
       {"ab <font size='50'>c</font>defghij", 200, false, {"ab", "cdefghij"}, {50, 50}},
       {"ab <b>cdefghij", 200, false, {"ab", "cdefghij"}, {25, 25}},
       {"ab cdefgh", 100, false, {"ab", "cdef", "gh"}, {25, 25, 25}},
+      // Tags after the space are read once: the closed font does not outlive its tag.
+      {"ab <font size='50'>cdef</font> gh", 200, false, {"ab", "cdef", "gh"}, {50, 50, 25}},
+      {"a <font size='50'>b</font> <font size='10'>c</font> d", 60, false, {"a", "b", "c d"}, {50, 50, 25}},
   };
   for (auto& c : cases)
   {
