@@ -14,10 +14,14 @@ struct TProductInfo
 };
 
 // The installed program: its name is the executable's file name and its resources
-// folder the one named by QUILLON_RESOURCES, else the nearest of the executable's
-// folder and its two parents that holds an "assets" folder. The version is the
+// folder the one FindResourcesFolder gives for QUILLON_RESOURCES. The version is the
 // program's own.
 TProductInfo InstalledProductInfo(const char* argv0, const std::string& version);
+
+// The resources folder of the program NAME at the path EXE: GIVEN when it holds an
+// "assets" folder, else ../share/NAME from the executable's folder when that does
+// (where the build and the install both put it); empty when neither does.
+std::string FindResourcesFolder(const std::string& exe, const std::string& name, const char* given);
 
 // The path of the running executable, from the system or else from argv[0].
 std::string ExecutablePath(const char* argv0);
