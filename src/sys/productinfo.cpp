@@ -21,7 +21,8 @@ std::string ExecutablePath(const char* argv0)
   return argv0 ? argv0 : "";
 }
 
-std::string FindResourcesFolder(const std::string& exe, const std::string& name, const char* given)
+std::string FindResourcesFolder(const std::string& exe, const std::string& name, const char* given,
+                                std::vector<std::string>* sought)
 {
   if (given && *given && IsFolder(std::string(given) + "/assets")) return given;
   size_t slash = exe.rfind('/');
@@ -34,7 +35,14 @@ std::string FindResourcesFolder(const std::string& exe, const std::string& name,
   if (realpath(parent.c_str(), buf)) parent = buf;
   if (parent == "/") parent.clear();
   std::string shared = parent + "/share/" + name;
-  return IsFolder(shared + "/assets") ? shared : std::string();
+  if (IsFolder(shared + "/assets")) return shared;
+  if (sought)
+  {
+    sought->clear();
+    if (given && *given) sought->push_back(std::string(given) + " (QUILLON_RESOURCES)");
+    sought->push_back(shared);
+  }
+  return std::string();
 }
 
 TProductInfo InstalledProductInfo(const char* argv0, const std::string& version)
@@ -44,7 +52,7 @@ TProductInfo InstalledProductInfo(const char* argv0, const std::string& version)
   std::string exe = ExecutablePath(argv0);
   size_t slash = exe.rfind('/');
   info.name = slash == std::string::npos ? exe : exe.substr(slash + 1);
-  info.resourcesFolder = FindResourcesFolder(exe, info.name, getenv("QUILLON_RESOURCES"));
+  info.resourcesFolder = FindResourcesFolder(exe, info.name, getenv("QUILLON_RESOURCES"), &info.resourcesSought);
   return info;
 }
 

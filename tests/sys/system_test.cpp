@@ -70,6 +70,27 @@ TEST(TProductInfo, ResourcesFolderIsShareOfTheProgramBesideItsBinFolder)
   ASSERT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
+TEST(TProductInfo, AFolderNotFoundNamesWhereItWasSought)
+{
+  std::string root = testing::TempDir() + "sought_XXXXXX";
+  ASSERT_NE(mkdtemp(&root[0]), nullptr);
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(root.c_str(), real), nullptr);
+  root = real;
+  ASSERT_TRUE(sys::MakeFolders(root + "/bin", 0755));
+  std::vector<std::string> sought = {"stale"};
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", nullptr, &sought), "");
+  EXPECT_EQ(sought, std::vector<std::string>{root + "/share/demo"});
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", "/none", &sought), "");
+  EXPECT_EQ(sought, (std::vector<std::string>{"/none (QUILLON_RESOURCES)", root + "/share/demo"}));
+  // Found, nothing is reported.
+  ASSERT_TRUE(sys::MakeFolders(root + "/share/demo/assets", 0755));
+  sought.clear();
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", "/none", &sought), root + "/share/demo");
+  EXPECT_TRUE(sought.empty());
+  ASSERT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
+}
+
 TEST(TProductInfo, ResourcesFolderCanBeGivenByTheEnvironment)
 {
   std::string dir = testing::TempDir() + "resources_XXXXXX";
