@@ -52,7 +52,8 @@ TProductInfo InstalledProductInfo(const char* argv0, const std::string& version)
   std::string exe = ExecutablePath(argv0);
   size_t slash = exe.rfind('/');
   info.name = slash == std::string::npos ? exe : exe.substr(slash + 1);
-  info.resourcesFolder = FindResourcesFolder(exe, info.name, getenv("QUILLON_RESOURCES"), &info.resourcesSought);
+  info.resourcesFolder =
+      FindResourcesFolder(exe, info.name, getenv("QUILLON_RESOURCES"), &info.resourcesSought);
   return info;
 }
 

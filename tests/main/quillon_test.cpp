@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -86,8 +86,8 @@ struct TRun
 
 // Runs the program (the built one unless named) on the event script, from the folder
 // CWD when one is given; its output lands in DIR.
-TRun RunProgram(const std::string& dir, const std::string& script, std::string program = QUILLON_PROGRAM,
-                const std::string& cwd = "")
+TRun RunProgram(const std::string& dir, const std::string& script,
+                std::string program = QUILLON_PROGRAM, const std::string& cwd = "")
 {
   TRun run;
   std::string scriptPath = dir + "/events.txt";
@@ -239,19 +239,22 @@ TEST(QuillonProgram, AnInstalledProgramFindsItsResourcesFromAnyFolderAndStopsCle
   ASSERT_NE(realpath(dir.c_str(), real), nullptr);
   dir = real;
   const std::string prefix = dir + "/prefix";
+  const std::string log = dir + "/install.txt";
   std::string install = std::string("'") + QUILLON_CMAKE + "' --install '" + QUILLON_BUILD_DIR +
-                        "' --component quillon --prefix '" + prefix + "' >'" + dir + "/install.txt' 2>&1";
-  ASSERT_EQ(system(install.c_str()), 0) << ReadAll(dir + "/install.txt");
+                        "' --component quillon --prefix '" + prefix + "' >'" + log + "' 2>&1";
+  ASSERT_EQ(system(install.c_str()), 0) << ReadAll(log);
   const std::string program = prefix + "/bin/quillon";
-  ASSERT_EQ(access(program.c_str(), X_OK), 0) << ReadAll(dir + "/install.txt");
+  ASSERT_EQ(access(program.c_str(), X_OK), 0) << ReadAll(log);
   const std::string elsewhere = dir + "/elsewhere";
   ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
 
-  TRun run = RunProgram(dir, "wait 2500\ncapture " + dir + "/installed.png\nwait 300\nclose\n", program, elsewhere);
+  TRun run = RunProgram(dir, "wait 2500\ncapture " + dir + "/installed.png\nwait 300\nclose\n",
+                        program, elsewhere);
   ASSERT_FALSE(run.timedOut) << run.err;
   ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
-  EXPECT_TRUE(std::regex_search(run.err, std::regex("(^|\n)quillon, version [0-9][^\n]*\\.\n"))) << run.err;
+  EXPECT_TRUE(std::regex_search(run.err, std::regex("(^|\n)quillon, version [0-9][^\n]*\\.\n")))
+      << run.err;
   std::regex fault("error|fail|not found|missing|unhandled|cannot|#####", std::regex::icase);
   std::istringstream lines(run.err);
   std::string line;
@@ -261,8 +264,8 @@ TEST(QuillonProgram, AnInstalledProgramFindsItsResourcesFromAnyFolderAndStopsCle
   ASSERT_EQ(frame.width, 800u);
   ASSERT_EQ(frame.height, 600u);
   // The sample screen's background and texts are drawn.
-  EXPECT_GT(ChangedPixels(frame, TImage{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)}, 0, 0, 800, 600),
-            100000);
+  const TImage black{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)};
+  EXPECT_GT(ChangedPixels(frame, black, 0, 0, 800, 600), 100000);
 
   // Without its resources the program names where it looked and stops before a window.
   ASSERT_EQ(rename((prefix + "/share/quillon").c_str(), (prefix + "/share/moved").c_str()), 0);

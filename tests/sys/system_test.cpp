@@ -52,20 +52,22 @@ TEST(TProductInfo, ResourcesFolderIsShareOfTheProgramBesideItsBinFolder)
     const char* environment;
     std::string expected;
   } cases[] = {
-    {{"share/demo/assets"}, nullptr, shared},
-    {{"share/demo/assets"}, "", shared},
-    // The executable's own folder and the ones above it are no longer searched.
-    {{"bin/assets", "assets", "share/other/assets", "share/demo"}, nullptr, ""},
-    {{"share/demo/assets", "given/assets"}, given.c_str(), given},
-    {{"share/demo/assets", "given"}, given.c_str(), shared},
-    {{"given"}, given.c_str(), ""},
+      {{"share/demo/assets"}, nullptr, shared},
+      {{"share/demo/assets"}, "", shared},
+      // The executable's own folder and the ones above it are no longer searched.
+      {{"bin/assets", "assets", "share/other/assets", "share/demo"}, nullptr, ""},
+      {{"share/demo/assets", "given/assets"}, given.c_str(), given},
+      {{"share/demo/assets", "given"}, given.c_str(), shared},
+      {{"given"}, given.c_str(), ""},
   };
   for (const TCase& c : cases)
   {
     ASSERT_EQ(system(("rm -rf '" + root + "' && mkdir -p '" + root + "/bin'").c_str()), 0);
-    for (const std::string& folder : c.folders) ASSERT_TRUE(sys::MakeFolders(root + "/" + folder, 0755));
+    for (const std::string& folder : c.folders)
+      ASSERT_TRUE(sys::MakeFolders(root + "/" + folder, 0755));
     EXPECT_EQ(sys::FindResourcesFolder(exe, "demo", c.environment), c.expected)
-        << (c.folders.empty() ? "" : c.folders.front()) << " " << (c.environment ? c.environment : "-");
+        << (c.folders.empty() ? "" : c.folders.front()) << " "
+        << (c.environment ? c.environment : "-");
   }
   ASSERT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
 }
@@ -86,7 +88,8 @@ TEST(TProductInfo, AFolderNotFoundNamesWhereItWasSought)
   // Found, nothing is reported.
   ASSERT_TRUE(sys::MakeFolders(root + "/share/demo/assets", 0755));
   sought.clear();
-  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", "/none", &sought), root + "/share/demo");
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", "/none", &sought),
+            root + "/share/demo");
   EXPECT_TRUE(sought.empty());
   ASSERT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
 }
