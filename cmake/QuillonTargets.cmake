@@ -20,6 +20,18 @@ function(quillon_resources target name source)
   add_dependencies(${target} ${name}_assets)
 endfunction()
 
+# Installs the program TARGET to bin/ and everything the build assembled in share/NAME
+# (the copied sources and whatever is generated there) to share/NAME/ under the prefix,
+# as the install component NAME. The program then finds its data from wherever it is
+# installed, as it does in the build tree. One line per program, after its
+# quillon_resources:
+#   quillon_install_program(gastrova_program gastrova)
+# bin/ and share/ are fixed, not GNUInstallDirs: the program looks for ../share/NAME.
+function(quillon_install_program target name)
+  install(TARGETS ${target} RUNTIME DESTINATION bin COMPONENT ${name})
+  install(DIRECTORY ${QUILLON_SHARE_DIR}/${name}/ DESTINATION share/${name} COMPONENT ${name})
+endfunction()
+
 # Every *_test.cpp in DIR becomes one GoogleTest program linked to LIBS.
 # Tests run with the headless SDL drivers so GL and audio tests need no display.
 function(quillon_add_tests dir)

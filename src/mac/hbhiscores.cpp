@@ -7,6 +7,7 @@
 #include "core/base/config.h"
 #include "core/io/file.h"
 #include "core/io/replacefile.h"
+#include "core/io/savedfile.h"
 #include "core/io/xmlnode.h"
 #include "mac/debug.h"
 #include "mac/hbhiscoresdata.h"
@@ -18,7 +19,7 @@ const char* const THbHiscores::kFileName = "user:hiscore.dat";
 namespace {
 
 // A hiscore file holds a few thousand rows at most; anything far larger is not ours.
-const long kMaxFileBytes = 16L << 20;
+const unsigned long kMaxFileBytes = 16ul << 20;
 
 const char kXmlHeader[] = "<?xml version=\"1.0\"?>\n";
 
@@ -238,21 +239,6 @@ int THbHiscores::GetNumMedalsToSubmit()
   return it == mData->medals.end() ? 0 : it->second->CountUnsubmitted();
 }
 
-bool THbHiscores::KeepDamagedFile()
-{
-  str bad = str(kFileName) + ".bad";
-  if (TFile::Rename(kFileName, bad))
-  {
-    WriteDbg("HiScores: the damaged %s was kept as %s", kFileName, bad.c_str());
-    return true;
-  }
-  // Nothing left to keep when the file has gone meanwhile.
-  TFile* f = hb_open(kFileName, kFileRead);
-  if (!f) return true;
-  hb_close(f);
-  return false;
-}
-
 void THbHiscores::SavePreferences()
 {
   if (!mData->save) return;
@@ -313,7 +299,7 @@ void THbHiscores::SavePreferences()
 
   if (mData->keepAside)
   {
-    if (!KeepDamagedFile())
+    if (!KeepDamagedFile(kFileName, "HiScores"))
     {
       WriteDbg("HiScores not saved: the damaged %s could not be kept aside", kFileName);
       return;
@@ -335,29 +321,20 @@ void THbHiscores::SavePreferences()
 
 void THbHiscores::LoadPreferences()
 {
-  TFile* f = hb_open(kFileName, kFileRead);
-  if (!f) return;
-  hb_seek(f, 0, kSeekEnd);
-  long size = hb_tell(f);
-  hb_seek(f, 0, kSeekStart);
   std::vector<char> bytes;
-  bool whole = size >= 0 && size <= kMaxFileBytes;
-  if (whole)
+  str why;
+  eSavedFile read = ReadSavedFile(kFileName, kMaxFileBytes, &bytes, &why);
+  if (read == kSavedDamaged)
   {
-    bytes.resize(size_t(size));
-    whole = size == 0 || hb_read(f, bytes.data(), int(size)) == int(size);
-  }
-  hb_close(f);
-  if (!whole)
-  {
-    WriteDbg("HiScores: %s does not read whole; kept as %s.bad when saving", kFileName, kFileName);
+    WriteDbg("HiScores: %s %s; no saved scores, kept aside when saving", kFileName, why.c_str());
     mData->keepAside = true;
     return;
   }
-  if (bytes.empty()) return;
+  if (read == kSavedEmpty) WriteDbg("HiScores: %s is empty; no saved scores", kFileName);
+  if (read != kSavedRead) return;
   if (!LoadFileImage(bytes.data(), bytes.size()))
   {
-    WriteDbg("HiScores: %s did not load; kept as %s.bad when saving", kFileName, kFileName);
+    WriteDbg("HiScores: %s did not load; kept aside when saving", kFileName);
     mData->keepAside = true;
   }
 }
@@ -373,7 +350,7 @@ bool THbHiscores::LoadFileImage(const char* bytes, size_t length)
   std::vector<char> stored = Decipher(mData->cipher, bytes + body, 8);
   if (stored.size() < 4 || memcmp(stored.data(), check, 4) != 0)
   {
-    WriteDbg("HiScores: Checksum did not match! Ignoring saved score data.\n");
+    WriteDbg("HiScores: Checksum did not match! Ignoring saved score data.");
     return false;
   }
   size_t n = 0;

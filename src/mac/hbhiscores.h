@@ -6,6 +6,7 @@
 #include "core/base/str.h"
 
 struct THbHiscoresData;
+class TXmlNode;
 
 // The hiscore keeper: local score tables by table type (game mode), medal lists per
 // player, the on-line accounts players chose to remember, all in the enciphered
@@ -83,7 +84,11 @@ private:
   void ReadServerOverride();
   void StartRequest(int pending);
   void RememberAccount(const char* account, const char* password, bool remember);
-  bool KeepDamagedFile();
+  // The reply readers on its "hiscore" element (null when the reply has none), so that a
+  // reply is parsed once however many of them look at it.
+  bool CheckReplyForErrors(TXmlNode* hiscore);
+  bool ReadCategories(TXmlNode* hiscore);
+  bool ReadScores(TXmlNode* hiscore);
 
   THbHiscoresData* mData;
 };

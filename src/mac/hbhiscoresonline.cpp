@@ -169,33 +169,49 @@ bool THbHiscores::GetCategoryName(int index, char* buffer, unsigned int size)
 
 bool THbHiscores::ParseReturnForErrors(const char* reply)
 {
-  mData->message = str();
   TReply r(reply);
-  if (!r.hiscore)
+  return CheckReplyForErrors(r.hiscore);
+}
+
+bool THbHiscores::ParseCategoryData(const char* reply)
+{
+  TReply r(reply);
+  return ReadCategories(r.hiscore);
+}
+
+bool THbHiscores::ParseScoreData(const char* reply)
+{
+  TReply r(reply);
+  return ReadScores(r.hiscore);
+}
+
+bool THbHiscores::CheckReplyForErrors(TXmlNode* hiscore)
+{
+  mData->message = str();
+  if (!hiscore)
   {
-    WriteDbg("HiScore XML parsing error!\n");
+    WriteDbg("HiScore XML parsing error!");
     return false;
   }
-  if (TXmlNode* message = r.hiscore->GetChild("message"))
+  if (TXmlNode* message = hiscore->GetChild("message"))
   {
     mData->message = message->GetContent();
-    WriteDbg("HiScore User Message: %s\n", mData->message.c_str());
+    WriteDbg("HiScore User Message: %s", mData->message.c_str());
     return false;
   }
-  if (TXmlNode* error = r.hiscore->GetChild("protocolError"))
+  if (TXmlNode* error = hiscore->GetChild("protocolError"))
   {
-    WriteDbg("HiScore Protocol Error: %s\n", error->GetContent().c_str());
+    WriteDbg("HiScore Protocol Error: %s", error->GetContent().c_str());
     return false;
   }
   return true;
 }
 
-bool THbHiscores::ParseCategoryData(const char* reply)
+bool THbHiscores::ReadCategories(TXmlNode* hiscore)
 {
   mData->categories.clear();
-  if (!ParseReturnForErrors(reply)) return false;
-  TReply r(reply);
-  TXmlNode* tables = r.hiscore->GetChild("tables");
+  if (!CheckReplyForErrors(hiscore)) return false;
+  TXmlNode* tables = hiscore->GetChild("tables");
   if (!tables) return false;
   str name;
   TXmlNode* child = nullptr;
@@ -211,16 +227,15 @@ bool THbHiscores::ParseCategoryData(const char* reply)
   return true;
 }
 
-bool THbHiscores::ParseScoreData(const char* reply)
+bool THbHiscores::ReadScores(TXmlNode* hiscore)
 {
   mData->serverTable.rows.clear();
   mData->ownServerRow = -1;
-  if (!ParseReturnForErrors(reply)) return false;
-  TReply r(reply);
-  TXmlNode* scores = r.hiscore->GetChild("scores");
+  if (!CheckReplyForErrors(hiscore)) return false;
+  TXmlNode* scores = hiscore->GetChild("scores");
   if (!scores)
   {
-    WriteDbg("HiScores parsed incorrectly\n");
+    WriteDbg("HiScores parsed incorrectly");
     return false;
   }
   str name;
@@ -229,6 +244,13 @@ bool THbHiscores::ParseScoreData(const char* reply)
   while (scores->GetNextChild(&name, &child))
   {
     if (name != "score") continue;
+    // No more than were asked for: a service gone wrong must not fill the screens' table.
+    if (mData->serverTable.rows.size() >= size_t(kScoresPerRequest))
+    {
+      WriteDbg("HiScores: the reply holds more than the %d scores asked for; the rest is ignored",
+               kScoresPerRequest);
+      break;
+    }
     THbHiscoreRow row;
     row.name = child->GetAttribute("name");
     row.gameData = child->GetAttribute("data");
@@ -266,9 +288,25 @@ int THbHiscores::GetServerRequestStatus(char* error, unsigned int size, bool* co
   const char* reply = mData->reply.c_str();
   int limit = size > 0x7FFFFFFFu ? 0x7FFFFFFF : int(size);
 
+  // Parsed once, whichever readers look at it.
+  TReply r(reply);
+  long code = mData->http.GetResponseCode();
+  if (code >= 400)
+  {
+    // Whatever else the reply says, a failing service took nothing; only its message counts.
+    WriteDbg("HiScore request failed: the service answered HTTP %ld", code);
+    TXmlNode* message = r.hiscore ? r.hiscore->GetChild("message") : nullptr;
+    mData->message = message ? message->GetContent() : str();
+    FillInErrorMessage(error, limit, mData->defaultError, mData->message);
+    if (mData->pendingRequest == kHbSubmit &&
+        mData->reply.find("hiscore.error.invalidUsernameOrPassword") >= 0)
+      mData->accounts.erase(mData->currentUser);
+    return 2;
+  }
+
   if (mData->pendingRequest == kHbScores)
   {
-    if (ParseScoreData(reply)) return 0;
+    if (ReadScores(r.hiscore)) return 0;
     if (mData->reply.find("Missing required parameter: type") >= 0)
       mData->message = "Score request failed because game mode is not valid";
     else if (GetCategoryCount() <= 0)
@@ -278,31 +316,39 @@ int THbHiscores::GetServerRequestStatus(char* error, unsigned int size, bool* co
   }
   if (mData->pendingRequest == kHbTables)
   {
-    if (ParseCategoryData(reply)) return 0;
+    if (ReadCategories(r.hiscore)) return 0;
     FillInErrorMessage(error, limit, mData->defaultError, mData->message);
     return 2;
   }
 
-  if (ParseReturnForErrors(reply))
+  if (CheckReplyForErrors(r.hiscore))
   {
-    TReply r(reply);
-    if (!r.hiscore->GetChild("medals"))
+    bool scoreTaken = r.hiscore->GetChild("score") != nullptr;
+    bool medalsTaken = r.hiscore->GetChild("medals") != nullptr;
+    // Only what the service acknowledged is marked; the rest is sent again next time.
+    if (!medalsTaken)
     {
-      if (mData->submittedTable)
-        for (THbHiscoreRow& row : mData->submittedTable->rows)
-          if (row.name == mData->currentUser) row.submitted = true;
-      SavePreferences();
-      if (confirmed) *confirmed = r.hiscore->GetChild("score") != nullptr;
+      if (scoreTaken)
+      {
+        if (mData->submittedTable)
+          for (THbHiscoreRow& row : mData->submittedTable->rows)
+            if (row.name == mData->currentUser) row.submitted = true;
+        SavePreferences();
+      }
+      else
+      {
+        WriteDbg("HiScore submission not acknowledged by the service; it stays to be sent");
+      }
+      if (confirmed) *confirmed = scoreTaken;
     }
     else if (confirmed)
     {
       *confirmed = false;
     }
-    if (mData->pendingMedals)
-    {
+    // Medals travel inside a score submission or on their own.
+    if (mData->pendingMedals && (scoreTaken || medalsTaken))
       mData->pendingMedals->MarkAsSubmitted();
-      mData->pendingMedals = nullptr;
-    }
+    mData->pendingMedals = nullptr;
     return 0;
   }
   FillInErrorMessage(error, limit, mData->defaultError, mData->message);

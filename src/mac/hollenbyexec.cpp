@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/app/platform.h"
@@ -89,6 +90,16 @@ int HollenbyExec(int argc, char** argv, TMainFunction main, bool unused,
   try
   {
     if (!system) system = sys::TSystem::CreateDesktop(argc, argv, QUILLON_VERSION);
+    // Without its data the program would only show a window of missing texts.
+    const sys::TProductInfo& product = system->Product();
+    if (product.resourcesFolder.empty() && !product.resourcesSought.empty())
+    {
+      std::string line = product.name + ": cannot start: no assets folder in ";
+      for (size_t i = 0; i < product.resourcesSought.size(); ++i)
+        line += (i ? " nor in " : "") + product.resourcesSought[i];
+      sys::WriteErrorLine(line.c_str());
+      return 2;
+    }
     TPlatformData* data = new TPlatformData(argc, argv, unused, std::move(system));
     platform = new TPlatform(data);
     TRenderer::GetInstance();

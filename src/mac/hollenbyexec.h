@@ -16,8 +16,10 @@ typedef void (*TMainFunction)(TPlatform* platform, const char* commandLine);
 
 // The platform entry: brings the framework up, runs the main function from the
 // application loop's start timer and tears everything down after it returns.
-// 0 when the run ended normally, 1 after an unhandled exception. The bool has no
-// effect. The first form runs on the desktop services, the second on the given ones.
+// 0 when the run ended normally, 1 after an unhandled exception, 2 after one error
+// line naming where it looked when the program's resources folder is missing. The
+// bool has no effect. The first form runs on the desktop services, the second on the
+// given ones.
 int HollenbyExec(int argc, char** argv, TMainFunction main, bool unused);
 int HollenbyExec(int argc, char** argv, TMainFunction main, bool unused,
                  std::unique_ptr<sys::TSystem> system);

@@ -75,6 +75,7 @@ public:
     if (state == sys::THttpTransfer::kDone && CloseFile())
     {
       mStatus = TSimpleHttp::kDone;
+      mResponseCode = mTransfer->ResponseCode();
     }
     else
     {
@@ -89,6 +90,7 @@ public:
   }
 
   int Status() const { return mStatus; }
+  long ResponseCode() const { return mResponseCode; }
   bool ToFile() const { return mFile != nullptr || mWroteFile; }
   const char* Contents() const { return mBuffer.data(); }
 
@@ -124,6 +126,7 @@ private:
   bool mWroteFile = false;
   std::vector<char> mBuffer;
   size_t mReceived;
+  long mResponseCode = 0;
   std::unique_ptr<sys::THttpTransfer> mTransfer;
 };
 
@@ -242,6 +245,12 @@ const char* TSimpleHttp::GetContents()
 {
   if (!mRequest || mRequest->Update() != kDone || mRequest->ToFile()) return nullptr;
   return mRequest->Contents();
+}
+
+long TSimpleHttp::GetResponseCode()
+{
+  if (!mRequest || mRequest->Update() != kDone) return 0;
+  return mRequest->ResponseCode();
 }
 
 void TSimpleHttp::SetTimeouts(long connectMs, long transferMs)

@@ -39,6 +39,9 @@ public:
   // The zero-terminated reply once the status is kDone (memory replies only), else null.
   // Valid until the next Init, DoRequest or destruction.
   const char* GetContents();
+  // The HTTP status code of the reply once the status is kDone (200, 404, 500 ...), else 0.
+  // A done request only says that a reply arrived whole; the code says what it is.
+  long GetResponseCode();
 
   // The time-outs of requests started from now on (the connection, the whole exchange).
   static void SetTimeouts(long connectMs, long transferMs);

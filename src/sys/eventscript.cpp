@@ -1,5 +1,6 @@
 #include "sys/eventscript.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -244,6 +245,17 @@ void TEventScript::Run(const TStep& step)
     // A move where the pointer stands makes the window manager draw a frame to take.
     PushMove(mPointerX, mPointerY);
     RequestFrameCapture(word(1));
+  }
+  else if (verb == "frames")
+  {
+    PushMove(mPointerX, mPointerY);
+    int count = num(2);
+    for (int i = 1; i <= count; ++i)
+    {
+      char suffix[16];
+      snprintf(suffix, sizeof suffix, "-%02d.png", i);
+      RequestFrameCapture(word(1) + suffix);
+    }
   }
   else if (verb == "close")
   {

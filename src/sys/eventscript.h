@@ -11,7 +11,9 @@ namespace sys {
 // event queue as if a user had made them, so they take the same road as real input.
 // Named by the environment variable QUILLON_EVENTSCRIPT. One step a line:
 //   wait MS | move X Y | down X Y [left|right|middle] | up X Y [button] | click X Y
-//   key NAME [shift+ctrl+alt] | type TEXT | capture FILE.png | close | quit
+//   key NAME [shift+ctrl+alt] | type TEXT | capture FILE.png | frames PREFIX COUNT |
+//   close | quit
+// "frames" writes the next COUNT presented frames to PREFIX-01.png, PREFIX-02.png ...
 // Coordinates are window pixels; NAME is a character or return, escape, backspace,
 // tab, delete, left, right, up, down, f1 ... f12.
 class TEventScript

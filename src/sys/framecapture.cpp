@@ -1,6 +1,7 @@
 #include "sys/framecapture.h"
 
 #include <cstdio>
+#include <deque>
 #include <vector>
 
 #include <GL/gl.h>
@@ -12,7 +13,8 @@ namespace sys {
 
 namespace {
 
-std::string gCapturePath;
+// Oldest first: each presented frame takes the next one.
+std::deque<std::string> gCapturePaths;
 
 void Put32(std::vector<unsigned char>* out, uint32_t v)
 {
@@ -36,14 +38,14 @@ void PutChunk(std::vector<unsigned char>* out, const char* type, const std::vect
 
 void RequestFrameCapture(const std::string& path)
 {
-  gCapturePath = path;
+  gCapturePaths.push_back(path);
 }
 
 void CapturePendingFrame(unsigned width, unsigned height)
 {
-  if (gCapturePath.empty()) return;
-  std::string path = gCapturePath;
-  gCapturePath.clear();
+  if (gCapturePaths.empty()) return;
+  std::string path = gCapturePaths.front();
+  gCapturePaths.pop_front();
   std::vector<unsigned char> pixels(size_t(width) * height * 4);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -134,6 +134,7 @@ void THttpTransfer::Finish(int code)
   TAgent& agent = TAgent::Get();
   agent.running.erase(this);
   curl_multi_remove_handle(agent.multi, mEasy);
+  curl_easy_getinfo(mEasy, CURLINFO_RESPONSE_CODE, &mResponseCode);
   CURLcode result = static_cast<CURLcode>(code);
   if (result == CURLE_OK)
   {

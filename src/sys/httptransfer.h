@@ -50,6 +50,8 @@ public:
   // Why the transfer failed; empty otherwise.
   const std::string& Error() const { return mError; }
   size_t Received() const { return mReceived; }
+  // The HTTP status code of the reply (200, 404, 500 ...); 0 before one arrived.
+  long ResponseCode() const { return mResponseCode; }
 
   // Advances every running transfer once without waiting.
   static void PollAll();
@@ -71,6 +73,7 @@ private:
   size_t mMaxBytes = 0;
   bool mTooLarge = false;
   bool mRefused = false;
+  long mResponseCode = 0;
   EState mState = kRunning;
   std::string mError;
   char mErrorBuffer[256] = {0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <dirent.h>
@@ -41,6 +42,17 @@ bool PathExists(const std::string& path)
 {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+TPathKind PathKind(const std::string& path, unsigned long long* size)
+{
+  if (size) *size = 0;
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) return kPathMissing;
+  if (S_ISDIR(st.st_mode)) return kPathFolder;
+  if (!S_ISREG(st.st_mode)) return kPathOther;
+  if (size) *size = (unsigned long long)st.st_size;
+  return kPathFile;
 }
 
 bool CanRead(const std::string& path)
@@ -138,18 +150,43 @@ bool SyncFile(FILE* stream)
   return fsync(fileno(stream)) == 0;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to)
+namespace {
+
+// The new name itself must reach the disk, or a crash could bring back the old file.
+void SyncFolderOf(const std::string& path)
 {
-  if (from.empty() || to.empty()) return false;
-  if (rename(from.c_str(), to.c_str()) != 0) return false;
-  // The new name itself must reach the disk, or a crash could bring back the old file.
-  int dir = open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY);
+  int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0)
   {
     fsync(dir);
     close(dir);
   }
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& from, const std::string& to)
+{
+  if (from.empty() || to.empty()) return false;
+  if (rename(from.c_str(), to.c_str()) != 0) return false;
+  SyncFolderOf(to);
   return true;
+}
+
+TMoveResult MoveToFreeName(const std::string& from, const std::string& to)
+{
+  if (from.empty() || to.empty()) return kMoveFailed;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+  {
+    if (errno == EEXIST) return kMoveTargetTaken;
+    // File systems without the flag: look first, then rename.
+    if (errno != EINVAL && errno != ENOSYS) return kMoveFailed;
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) return kMoveTargetTaken;
+    if (rename(from.c_str(), to.c_str()) != 0) return kMoveFailed;
+  }
+  SyncFolderOf(to);
+  return kMoved;
 }
 
 }  // namespace sys

@@ -17,6 +17,16 @@ struct TFolderEntry
 
 // True when the path exists (file or folder, links followed).
 bool PathExists(const std::string& path);
+
+enum TPathKind
+{
+  kPathMissing,
+  kPathFile,    // a regular file
+  kPathFolder,
+  kPathOther    // a pipe, device or socket: opening or reading it may wait for ever
+};
+// What is at the path (links followed), without opening it; a file's size goes to *size.
+TPathKind PathKind(const std::string& path, unsigned long long* size);
 // True when this process may read (and, for the second, also write) the path.
 bool CanRead(const std::string& path);
 bool CanReadWrite(const std::string& path);
@@ -32,6 +42,16 @@ std::string FindCaseless(const std::string& path);
 bool SyncFile(FILE* stream);
 // Atomically puts from in place of to (replacing it) and makes the change durable.
 bool ReplaceFile(const std::string& from, const std::string& to);
+
+enum TMoveResult
+{
+  kMoved,
+  kMoveTargetTaken,
+  kMoveFailed
+};
+// Renames from (a file, folder or anything else) to to, which must not exist yet: never
+// replaces what is there. The change is made durable.
+TMoveResult MoveToFreeName(const std::string& from, const std::string& to);
 
 }  // namespace sys
 

@@ -21,6 +21,30 @@ std::string ExecutablePath(const char* argv0)
   return argv0 ? argv0 : "";
 }
 
+std::string FindResourcesFolder(const std::string& exe, const std::string& name, const char* given,
+                                std::vector<std::string>* sought)
+{
+  if (given && *given && IsFolder(std::string(given) + "/assets")) return given;
+  size_t slash = exe.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);
+  if (dir.empty()) dir = "/";
+  // Built and installed programs alike keep their data in ../share/<program>; the
+  // parent is resolved so the folder reads plainly in the log.
+  std::string parent = dir + "/..";
+  char buf[PATH_MAX];
+  if (realpath(parent.c_str(), buf)) parent = buf;
+  if (parent == "/") parent.clear();
+  std::string shared = parent + "/share/" + name;
+  if (IsFolder(shared + "/assets")) return shared;
+  if (sought)
+  {
+    sought->clear();
+    if (given && *given) sought->push_back(std::string(given) + " (QUILLON_RESOURCES)");
+    sought->push_back(shared);
+  }
+  return std::string();
+}
+
 TProductInfo InstalledProductInfo(const char* argv0, const std::string& version)
 {
   TProductInfo info;
@@ -28,31 +52,8 @@ TProductInfo InstalledProductInfo(const char* argv0, const std::string& version)
   std::string exe = ExecutablePath(argv0);
   size_t slash = exe.rfind('/');
   info.name = slash == std::string::npos ? exe : exe.substr(slash + 1);
-  // A folder named by the environment wins when it holds an assets folder.
-  const char* given = getenv("QUILLON_RESOURCES");
-  if (given && *given && IsFolder(std::string(given) + "/assets"))
-  {
-    info.resourcesFolder = given;
-    return info;
-  }
-  std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);
-  if (dir.empty()) dir = "/";
-  // Built and installed programs alike keep their data in ../share/<program>.
-  std::string shared = dir + "/../share/" + info.name;
-  if (IsFolder(shared + "/assets"))
-  {
-    info.resourcesFolder = shared;
-    return info;
-  }
-  for (int up = 0; up < 3; ++up)
-  {
-    if (IsFolder(dir + "/assets"))
-    {
-      info.resourcesFolder = dir;
-      break;
-    }
-    dir += "/..";
-  }
+  info.resourcesFolder =
+      FindResourcesFolder(exe, info.name, getenv("QUILLON_RESOURCES"), &info.resourcesSought);
   return info;
 }
 

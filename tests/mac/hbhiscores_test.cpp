@@ -255,8 +255,9 @@ TEST_F(HbHiscoresTest, DamagedFileIsKeptAsideNotOverwritten)
     EXPECT_EQ(h.GetScoreCount(true), 0) << c.what;
     if (c.bytes.size() > 8)
     {
-      size_t at = log.find("HiScores: Checksum did not match! Ignoring saved score data.");
+      size_t at = log.find("HiScores: Checksum did not match! Ignoring saved score data.\n");
       ASSERT_NE(at, std::string::npos) << c.what;
+      EXPECT_EQ(log.find("\n\n"), std::string::npos) << "no blank line: " << log;
       EXPECT_EQ(log.find("Checksum", at + 20), std::string::npos) << c.what;
     }
     EXPECT_EQ(Slurp(File()), c.bytes) << "loading alone changes nothing: " << c.what;
@@ -266,6 +267,60 @@ TEST_F(HbHiscoresTest, DamagedFileIsKeptAsideNotOverwritten)
     Log(h, "bob", 20);
     EXPECT_EQ(Slurp(File().string() + ".bad"), c.bytes) << "kept aside once: " << c.what;
   }
+}
+
+TEST_F(HbHiscoresTest, SecondDamagedFileDoesNotReplaceTheFirstCopy)
+{
+  for (const char* damage : {"first damaged file", "second damaged file"})
+  {
+    Spit(File(), damage);
+    testing::internal::CaptureStderr();
+    THbHiscores h(true);
+    h.SetProperty(THbHiscores::kGameMode, "story");
+    Log(h, "ann", 10);
+    testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(Slurp(File().string() + ".bad"), "first damaged file");
+  EXPECT_EQ(Slurp(File().string() + ".bad.1"), "second damaged file");
+  EXPECT_NE(Document().find("ann"), std::string::npos);
+}
+
+// A pipe in the file's place would block the reader for ever and a folder reads as an
+// endless size: neither is opened.
+TEST_F(HbHiscoresTest, AnythingButARegularFileIsKeptAsideUnread)
+{
+  for (fs::file_type type : {fs::file_type::directory, fs::file_type::fifo})
+  {
+    SCOPED_TRACE(int(type));
+    fs::remove_all(File());
+    fs::remove_all(File().string() + ".bad");
+    if (type == fs::file_type::directory)
+      fs::create_directory(File());
+    else
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    THbHiscores h(true);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("HiScores: user:hiscore.dat"), std::string::npos) << log;
+    EXPECT_EQ(fs::status(File()).type(), type) << "loading alone moves nothing";
+    h.SetProperty(THbHiscores::kGameMode, "story");
+    Log(h, "ann", 10);
+    EXPECT_EQ(fs::status(File().string() + ".bad").type(), type);
+    EXPECT_NE(Document().find("ann"), std::string::npos);
+  }
+}
+
+TEST_F(HbHiscoresTest, EmptyFileIsReportedAndTakenAsNone)
+{
+  Spit(File(), "");
+  testing::internal::CaptureStderr();
+  THbHiscores h(true);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("HiScores: user:hiscore.dat is empty; no saved scores\n"), std::string::npos) << log;
+  h.SetProperty(THbHiscores::kGameMode, "story");
+  Log(h, "ann", 10);
+  EXPECT_FALSE(fs::exists(File().string() + ".bad"));
+  EXPECT_NE(Document().find("ann"), std::string::npos);
 }
 
 TEST_F(HbHiscoresTest, MissingKeyIsReported)

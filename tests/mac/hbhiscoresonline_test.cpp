@@ -251,6 +251,53 @@ TEST_F(HiscoreServiceTest, AnonymousSubmissionMarksThePlayersRowsAndSaves)
   EXPECT_STREQ(account.c_str(), "ann.online");
 }
 
+TEST_F(HiscoreServiceTest, OnlyAnAcknowledgedSubmissionMarksTheRows)
+{
+  struct
+  {
+    const char* mode;
+    int status;
+    const char* error;
+  } cases[] = {
+      {"status500", 2, "Unable to connect to server. Please try again later."},
+      {"busy503", 2, "The service is busy"},
+      {"unacknowledged", 0, "untouched"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.mode);
+    UseServer(c.mode);
+    SeedFile();
+    std::string before = Slurp(File());
+    {
+      THbHiscores h(true);
+      h.SetProperty(THbHiscores::kUserName, "ann");
+      h.SetProperty(THbHiscores::kGameMode, "story");
+      ASSERT_TRUE(h.SubmitDataToServer("annie", "pw1", false, true));
+      TOutcome o = Poll(h);
+      EXPECT_EQ(o.status, c.status);
+      EXPECT_EQ(o.error, c.error);
+      EXPECT_FALSE(o.confirmed);
+      int score = 0;
+      EXPECT_TRUE(h.GetUserEligibleScore(&score, nullptr, nullptr, 0)) << "still to be sent";
+      EXPECT_EQ(score, 900);
+      EXPECT_EQ(h.GetNumMedalsToSubmit(), 1);
+    }
+    EXPECT_TRUE(Slurp(File()) == before) << "nothing marked in the file";
+  }
+  // The same rows go once the service acknowledges them.
+  UseServer();
+  THbHiscores h(true);
+  h.SetProperty(THbHiscores::kUserName, "ann");
+  h.SetProperty(THbHiscores::kGameMode, "story");
+  ASSERT_TRUE(h.SubmitDataToServer("annie", "pw1", false, true));
+  TOutcome o = Poll(h);
+  ASSERT_EQ(o.status, 0) << o.error;
+  EXPECT_TRUE(o.confirmed);
+  EXPECT_FALSE(h.GetUserEligibleScore(nullptr, nullptr, nullptr, 0));
+  EXPECT_EQ(h.GetNumMedalsToSubmit(), 0);
+}
+
 TEST_F(HiscoreServiceTest, AccountSubmissionCarriesMedalsAndFindsTheOwnRow)
 {
   UseServer();
@@ -353,6 +400,9 @@ TEST_F(HiscoreServiceTest, ServerErrorsBecomeTexts)
       {"slow", "story", 1, "Service down"},
       {"truncated", "story", 0, "Service down"},
       {"oversized", "story", 1, "Service down"},
+      {"status500", "story", 0, "Service down"},
+      {"status500", "story", 1, "Service down"},
+      {"busy503", "story", 0, "The service is busy"},
   };
   TSimpleHttp::SetTimeouts(2000, 1000);
   for (const auto& c : cases)
@@ -373,6 +423,16 @@ TEST_F(HiscoreServiceTest, ServerErrorsBecomeTexts)
 TEST_F(HiscoreServiceTest, ReplyParsers)
 {
   THbHiscores h(false);
+  // Each finding is one log line, without a blank one after it.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(h.ParseReturnForErrors("no reply"));
+  EXPECT_FALSE(h.ParseReturnForErrors("<hiscore><message>closed</message></hiscore>"));
+  EXPECT_FALSE(h.ParseReturnForErrors("<hiscore><protocolError>bad</protocolError></hiscore>"));
+  EXPECT_FALSE(h.ParseScoreData("<hiscore></hiscore>"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "HiScore XML parsing error!\nHiScore User Message: closed\n"
+            "HiScore Protocol Error: bad\nHiScores parsed incorrectly\n");
+
   EXPECT_FALSE(h.ParseScoreData("<nothing/>"));
   EXPECT_FALSE(h.ParseScoreData("<hiscore></hiscore>"));
   ASSERT_TRUE(h.ParseScoreData(
@@ -391,6 +451,23 @@ TEST_F(HiscoreServiceTest, ReplyParsers)
   EXPECT_FALSE(anonymous);
   EXPECT_FALSE(h.ParseScoreData("<hiscore><message>no</message><scores></scores></hiscore>"));
   EXPECT_EQ(h.GetScoreCount(false), 0);
+  EXPECT_FALSE(h.GetUserGlobalScore(&score, &rank, nullptr, 0));
+
+  // No more rows than were asked for (500); an own row past them is not found.
+  std::string many = "<hiscore><scores>";
+  for (int i = 0; i < 1000; ++i)
+    many += "<score name=\"p" + std::to_string(i) + "\" score=\"" + std::to_string(5000 - i) +
+            "\" rank=\"" + std::to_string(i + 1) + "\"" + (i == 700 ? " account=\"true\"" : "") +
+            "></score>";
+  many += "</scores></hiscore>";
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(h.ParseScoreData(many.c_str()));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(h.GetScoreCount(false), 500);
+  EXPECT_NE(log.find("more than the 500 scores asked for"), std::string::npos) << log;
+  ASSERT_TRUE(h.GetScore(false, 499, &rank, nullptr, 0, nullptr, &score, nullptr, 0));
+  EXPECT_EQ(rank, 500);
+  EXPECT_EQ(score, 4501);
   EXPECT_FALSE(h.GetUserGlobalScore(&score, &rank, nullptr, 0));
 
   EXPECT_TRUE(h.ParseCategoryData("<hiscore><tables></tables></hiscore>"));

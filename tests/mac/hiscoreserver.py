@@ -11,6 +11,9 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" once it is ready. Requ
   protocol   every action answers with a protocol error
   garbage    a reply that is no XML
   empty      an empty reply
+  status500  the normal reply, acknowledgements included, under HTTP status 500
+  busy503    a message for the player under HTTP status 503
+  unacknowledged  a well-formed reply that acknowledges nothing
 A POST to any path is taken as it is and answered "<posted></posted>".
 /last answers the last service request: its query string, its user agent, then the
 deciphered payload. The cipher is its own (the Debian cryptography package), keyed the
@@ -185,8 +188,8 @@ def make_handler(service, slow):
         def log_message(self, *args):
             pass
 
-        def send(self, body, length=None, chunked=False):
-            self.send_response(200)
+        def send(self, body, length=None, chunked=False, status=200):
+            self.send_response(status)
             self.send_header("Content-Type", "text/xml")
             if chunked:
                 self.send_header("Transfer-Encoding", "chunked")
@@ -246,6 +249,12 @@ def make_handler(service, slow):
                 self.send(b"this is no reply at all")
             elif mode == "empty":
                 self.send(b"")
+            elif mode == "status500":
+                self.send(body, status=500)
+            elif mode == "busy503":
+                self.send(service.message("The service is busy"), status=503)
+            elif mode == "unacknowledged":
+                self.send(service.reply(""))
             else:
                 self.send(body)
 

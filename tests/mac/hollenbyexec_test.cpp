@@ -139,3 +139,26 @@ TEST(HollenbyExec, AnUnhandledExceptionIsReportedAndFails)
   EXPECT_NE(rc, 0);
   EXPECT_NE(log.find("Unhandled exception\n"), std::string::npos);
 }
+
+TEST(HollenbyExec, AMissingResourcesFolderIsOneErrorLineAndFailsBeforeAnyWindow)
+{
+  sys::TProductInfo info;
+  info.name = "quillon";
+  info.version = "2.5";
+  info.resourcesSought = {"/given (QUILLON_RESOURCES)", "/opt/q/share/quillon"};
+  std::unique_ptr<sys::TSystem> system(new sys::TSystem(nullptr, nullptr, info, nullptr, nullptr));
+  TArgs args({"quillon"});
+  gSeen.clear();
+  gPlatformDuringMain = false;
+  TPlatform* before = TPlatform::GetInstance();
+  testing::internal::CaptureStderr();
+  int rc = HollenbyExec(args.argc(), args.argv(), RecordingMain, false, std::move(system));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rc, 2);
+  EXPECT_EQ(log,
+            "quillon: cannot start: no assets folder in /given (QUILLON_RESOURCES) nor in "
+            "/opt/q/share/quillon\n");
+  EXPECT_FALSE(gPlatformDuringMain);
+  EXPECT_TRUE(gSeen.empty());
+  EXPECT_EQ(TPlatform::GetInstance(), before);
+}

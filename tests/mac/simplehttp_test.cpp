@@ -141,6 +141,23 @@ TEST_F(SimpleHttpTest, EmptyReplyIsAnEmptyText)
   EXPECT_STREQ(http.GetContents(), "");
 }
 
+TEST_F(SimpleHttpTest, ErrorStatusIsDoneWithItsCode)
+{
+  TSimpleHttp http;
+  EXPECT_EQ(http.GetResponseCode(), 0);
+  http.Init(sServer->Service("status500").c_str(), false, nullptr);
+  http.DoRequest(1);
+  EXPECT_EQ(http.GetResponseCode(), 0);
+  ASSERT_EQ(Wait(http), TSimpleHttp::kDone);
+  EXPECT_EQ(http.GetResponseCode(), 500);
+  ASSERT_NE(http.GetContents(), nullptr) << "the reply may still carry a message";
+  http.Init(sServer->Service().c_str(), false, nullptr);
+  EXPECT_EQ(http.GetResponseCode(), 0);
+  http.DoRequest(1);
+  ASSERT_EQ(Wait(http), TSimpleHttp::kDone);
+  EXPECT_EQ(http.GetResponseCode(), 200);
+}
+
 TEST_F(SimpleHttpTest, InitLetsGoOfARunningRequest)
 {
   TSimpleHttp http;

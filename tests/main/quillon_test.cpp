@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -82,7 +84,10 @@ struct TRun
   std::string out, err;
 };
 
-TRun RunProgram(const std::string& dir, const std::string& script)
+// Runs the program (the built one unless named) on the event script, from the folder
+// CWD when one is given; its output lands in DIR.
+TRun RunProgram(const std::string& dir, const std::string& script,
+                std::string program = QUILLON_PROGRAM, const std::string& cwd = "")
 {
   TRun run;
   std::string scriptPath = dir + "/events.txt";
@@ -102,7 +107,7 @@ TRun RunProgram(const std::string& dir, const std::string& script)
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, (dir + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, (dir + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string program = QUILLON_PROGRAM;
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   char* argv[] = {&program[0], nullptr};
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
@@ -125,6 +130,11 @@ TRun RunProgram(const std::string& dir, const std::string& script)
   run.out = ReadAll(dir + "/out.txt");
   run.err = ReadAll(dir + "/err.txt");
   return run;
+}
+
+bool FileExists(const std::string& path)
+{
+  return access(path.c_str(), F_OK) == 0;
 }
 
 }  // namespace
@@ -219,4 +229,52 @@ TEST(QuillonProgram, OptionReturnGoesFullScreenAndClicksStillHitTheirWidgets)
   std::istringstream lines(run.err);
   std::string line;
   while (std::getline(lines, line)) EXPECT_FALSE(std::regex_search(line, fault)) << line;
+}
+
+TEST(QuillonProgram, AnInstalledProgramFindsItsResourcesFromAnyFolderAndStopsClearlyWithout)
+{
+  std::string dir = testing::TempDir() + "quillon_install_XXXXXX";
+  ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(dir.c_str(), real), nullptr);
+  dir = real;
+  const std::string prefix = dir + "/prefix";
+  const std::string log = dir + "/install.txt";
+  std::string install = std::string("'") + QUILLON_CMAKE + "' --install '" + QUILLON_BUILD_DIR +
+                        "' --component quillon --prefix '" + prefix + "' >'" + log + "' 2>&1";
+  ASSERT_EQ(system(install.c_str()), 0) << ReadAll(log);
+  const std::string program = prefix + "/bin/quillon";
+  ASSERT_EQ(access(program.c_str(), X_OK), 0) << ReadAll(log);
+  const std::string elsewhere = dir + "/elsewhere";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+
+  TRun run = RunProgram(dir, "wait 2500\ncapture " + dir + "/installed.png\nwait 300\nclose\n",
+                        program, elsewhere);
+  ASSERT_FALSE(run.timedOut) << run.err;
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+  EXPECT_TRUE(std::regex_search(run.err, std::regex("(^|\n)quillon, version [0-9][^\n]*\\.\n")))
+      << run.err;
+  std::regex fault("error|fail|not found|missing|unhandled|cannot|#####", std::regex::icase);
+  std::istringstream lines(run.err);
+  std::string line;
+  while (std::getline(lines, line)) EXPECT_FALSE(std::regex_search(line, fault)) << line;
+  TImage frame;
+  ASSERT_TRUE(ReadPng(dir + "/installed.png", &frame));
+  ASSERT_EQ(frame.width, 800u);
+  ASSERT_EQ(frame.height, 600u);
+  // The sample screen's background and texts are drawn.
+  const TImage black{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)};
+  EXPECT_GT(ChangedPixels(frame, black, 0, 0, 800, 600), 100000);
+
+  // Without its resources the program names where it looked and stops before a window.
+  ASSERT_EQ(rename((prefix + "/share/quillon").c_str(), (prefix + "/share/moved").c_str()), 0);
+  run = RunProgram(dir, "wait 500\ncapture " + dir + "/missing.png\nclose\n", program, elsewhere);
+  ASSERT_FALSE(run.timedOut) << run.err;
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_NE(WEXITSTATUS(run.status), 0) << run.err;
+  EXPECT_EQ(run.err, "quillon: cannot start: no assets folder in " + prefix + "/share/quillon\n");
+  EXPECT_FALSE(FileExists(dir + "/missing.png"));
+
+  ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,6 +94,39 @@ TEST_F(NativeFsTest, ReplaceFileSwapsInTheNewContent)
   in >> text;
   EXPECT_EQ(text, "new");
   EXPECT_FALSE(sys::ReplaceFile(mRoot + "/gone", to));
+}
+
+TEST_F(NativeFsTest, MoveToFreeNameNeverReplaces)
+{
+  std::ofstream(mRoot + "/a") << "a";
+  std::ofstream(mRoot + "/b") << "b";
+  EXPECT_EQ(sys::MoveToFreeName(mRoot + "/a", mRoot + "/b"), sys::kMoveTargetTaken);
+  EXPECT_TRUE(fs::exists(mRoot + "/a"));
+  std::ifstream in(mRoot + "/b");
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "b");
+  EXPECT_EQ(sys::MoveToFreeName(mRoot + "/a", mRoot + "/c"), sys::kMoved);
+  EXPECT_FALSE(fs::exists(mRoot + "/a"));
+  fs::create_directory(mRoot + "/folder");
+  EXPECT_EQ(sys::MoveToFreeName(mRoot + "/folder", mRoot + "/folder.bad"), sys::kMoved);
+  EXPECT_TRUE(fs::is_directory(mRoot + "/folder.bad"));
+  EXPECT_EQ(sys::MoveToFreeName(mRoot + "/gone", mRoot + "/d"), sys::kMoveFailed);
+}
+
+TEST_F(NativeFsTest, PathKindTellsFilesFromWhatMustNotBeOpened)
+{
+  std::ofstream(mRoot + "/file") << "12345";
+  ASSERT_EQ(mkfifo((mRoot + "/pipe").c_str(), 0600), 0);
+  fs::create_directory(mRoot + "/folder");
+  unsigned long long size = 99;
+  EXPECT_EQ(sys::PathKind(mRoot + "/file", &size), sys::kPathFile);
+  EXPECT_EQ(size, 5u);
+  EXPECT_EQ(sys::PathKind(mRoot + "/pipe", &size), sys::kPathOther);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(sys::PathKind(mRoot + "/folder", nullptr), sys::kPathFolder);
+  EXPECT_EQ(sys::PathKind(mRoot + "/none", nullptr), sys::kPathMissing);
+  EXPECT_EQ(sys::PathKind("", nullptr), sys::kPathMissing);
 }
 
 }  // namespace

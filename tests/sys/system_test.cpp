@@ -1,7 +1,9 @@
 #include "sys/system.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -34,17 +36,62 @@ TEST(TSystem, DesktopServicesUseTheSteadyClockAndTheExecutable)
   EXPECT_EQ(system->Product().version, "4.2");
 }
 
-TEST(TProductInfo, ResourcesFolderIsTheNearestHoldingAssets)
+TEST(TProductInfo, ResourcesFolderIsShareOfTheProgramBesideItsBinFolder)
 {
-  // The test binary lies in the build tree below the source tree's top, which holds
-  // "assets", unless the build directory is elsewhere.
-  sys::TProductInfo info = sys::InstalledProductInfo(nullptr, "1");
-  std::string exe = sys::ExecutablePath(nullptr);
-  ASSERT_FALSE(exe.empty());
-  if (!info.resourcesFolder.empty())
+  std::string root = testing::TempDir() + "layout_XXXXXX";
+  ASSERT_NE(mkdtemp(&root[0]), nullptr);
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(root.c_str(), real), nullptr);
+  root = real;
+  const std::string exe = root + "/bin/demo";
+  const std::string shared = root + "/share/demo";
+  const std::string given = root + "/given";
+  struct TCase
   {
-    EXPECT_TRUE(sys::IsFolder(info.resourcesFolder + "/assets"));
+    std::vector<std::string> folders;  // made below the root
+    const char* environment;
+    std::string expected;
+  } cases[] = {
+      {{"share/demo/assets"}, nullptr, shared},
+      {{"share/demo/assets"}, "", shared},
+      // The executable's own folder and the ones above it are no longer searched.
+      {{"bin/assets", "assets", "share/other/assets", "share/demo"}, nullptr, ""},
+      {{"share/demo/assets", "given/assets"}, given.c_str(), given},
+      {{"share/demo/assets", "given"}, given.c_str(), shared},
+      {{"given"}, given.c_str(), ""},
+  };
+  for (const TCase& c : cases)
+  {
+    ASSERT_EQ(system(("rm -rf '" + root + "' && mkdir -p '" + root + "/bin'").c_str()), 0);
+    for (const std::string& folder : c.folders)
+      ASSERT_TRUE(sys::MakeFolders(root + "/" + folder, 0755));
+    EXPECT_EQ(sys::FindResourcesFolder(exe, "demo", c.environment), c.expected)
+        << (c.folders.empty() ? "" : c.folders.front()) << " "
+        << (c.environment ? c.environment : "-");
   }
+  ASSERT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
+}
+
+TEST(TProductInfo, AFolderNotFoundNamesWhereItWasSought)
+{
+  std::string root = testing::TempDir() + "sought_XXXXXX";
+  ASSERT_NE(mkdtemp(&root[0]), nullptr);
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(root.c_str(), real), nullptr);
+  root = real;
+  ASSERT_TRUE(sys::MakeFolders(root + "/bin", 0755));
+  std::vector<std::string> sought = {"stale"};
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", nullptr, &sought), "");
+  EXPECT_EQ(sought, std::vector<std::string>{root + "/share/demo"});
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", "/none", &sought), "");
+  EXPECT_EQ(sought, (std::vector<std::string>{"/none (QUILLON_RESOURCES)", root + "/share/demo"}));
+  // Found, nothing is reported.
+  ASSERT_TRUE(sys::MakeFolders(root + "/share/demo/assets", 0755));
+  sought.clear();
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", "/none", &sought),
+            root + "/share/demo");
+  EXPECT_TRUE(sought.empty());
+  ASSERT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
 TEST(TProductInfo, ResourcesFolderCanBeGivenByTheEnvironment)

@@ -7,7 +7,7 @@
 #include "core/asset/scriptcode.h"
 #include "core/gfx/texture.h"
 #include "core/gfx/texturedata.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 #include "mac/sound.h"
 
 namespace {

@@ -3,10 +3,13 @@
 #include <cstdlib>
 
 #include "core/asset/assetmanager.h"
+#include "core/base/clock.h"
 #include "core/base/config.h"
 #include "core/io/file.h"
 #include "core/app/gamestate.h"
+#include "core/app/statisticsoverlay.h"
 #include "core/text/hbminivecdraw.h"
+#include "core/text/textgraphic.h"
 #include "core/base/random.h"
 #include "core/gfx/renderer.h"
 #include "core/ui/screen.h"
@@ -28,7 +31,7 @@ const char* const TPlatform::kHBGameHandle = "hbgamehandle";
 const char* const TPlatform::kVerboseDebug = "verbosedebug";
 const char* const TPlatform::kOverlayWindowMouseEvents = "overlaymouse";
 const char* const TPlatform::kUTF8Mode = "utf8mode";
-const char* const TPlatform::kTextGraphicSpriteRender = "textspriterender";
+const char* const TPlatform::kTextGraphicSpriteRender = TTextGraphic::kSpriteRenderKey;
 const char* const TPlatform::kHiscoreAnonymous = "hiscoreanon";
 const char* const TPlatform::kHiscoreLocalOnly = "hiscorelocal";
 const char* const TPlatform::kEncryptionKey = "encryptionkey";
@@ -40,14 +43,29 @@ const char* const TPlatform::kComputerId = "computerid";
 const char* const TPlatform::kCheatMode = "cheatmode";
 const char* const kCheatCode = "cheatcode";
 
+namespace {
+
+// Stays installed: without a platform it reads 0.
+unsigned int PlatformTimer()
+{
+  TPlatform* platform = TPlatform::GetInstance();
+  return platform ? platform->Timer() : 0;
+}
+
+}  // namespace
+
 TPlatform::TPlatform(TPlatformData* data) : mData(nullptr)
 {
   mPlatform = this;
+  TClock::SetPlatformTimer(&PlatformTimer);
+  TRenderer::SetHUDMaker(&TStatisticsOverlay::Make);
   SetConfig("memorymax", "100000000");
   SetConfig("texturememorymax", "100000000");
   // What the game asked for, before settings.xml can change it.
   SetConfig("utf8modeinit", GetConfig(kUTF8Mode, str()));
   mData = data;
+  TTaskList::SetPlatformList(&mData->mTaskList);
+  TRandom::SetPlatformRandom(&mData->mRandom);
 
   // The platform data seeded rand() with the time, so every run draws differently.
   unsigned long key[4];
@@ -94,6 +112,8 @@ TPlatform::~TPlatform()
   mData->mMiniVecDraw = nullptr;
   TRenderer::ShutDown();
   mPlatform = nullptr;
+  TTaskList::SetPlatformList(nullptr);
+  TRandom::SetPlatformRandom(nullptr);
   delete TGameStateData::mGameState;
   delete mData->mStringTable;
   mData->mStringTable = nullptr;
@@ -125,9 +145,18 @@ void TPlatform::LoadStringTables()
 void TPlatform::ReadSettings()
 {
   // Read natively from the assets folder, never through the resource map or archives.
+  const char* const kFile = "::assets/settings.xml";
   TXmlNode doc;
-  doc.ParseFile("::assets/settings.xml");
+  str problem;
+  doc.ParseFile(kFile, &problem);
   TXmlNode* settings = doc.GetChild("settings");
+  // A file a person edits: a slip in it is named once, and what it holds is read as far as
+  // the reader gets.
+  if (problem.length() > 0)
+    WriteDbg("Settings: %s: %s; %s", kFile + 2, problem.c_str(),
+             settings ? "read as far as it goes" : "nothing read");
+  else if (!settings && TFile::Kind(kFile, nullptr) != TFile::kMissing)
+    WriteDbg("Settings: %s holds no settings element; nothing read", kFile + 2);
   if (!settings) return;
   settings->ResetChildren();
   str name;

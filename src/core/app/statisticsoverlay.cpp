@@ -20,13 +20,27 @@ str TStatisticsOverlay::FormatText(float fps)
       maxTexture / 1024);
 }
 
-void TStatisticsOverlay::Draw(TTextGraphic** text, float fps)
+TRendererHUD* TStatisticsOverlay::Make()
 {
-  if (!*text) *text = TTextGraphic::Create(str(), 512, 512, 0, nullptr, 16, TColor{1, 0, 0, 1});
+  return new TStatisticsOverlay;
+}
+
+TStatisticsOverlay::TStatisticsOverlay()
+  : mText(TTextGraphic::Create(str(), 512, 512, 0, nullptr, 16, TColor{1, 0, 0, 1}))
+{
+}
+
+TStatisticsOverlay::~TStatisticsOverlay()
+{
+  TTextGraphic::Destroy(mText);
+}
+
+void TStatisticsOverlay::Draw(float fps)
+{
   TRenderer* renderer = TRenderer::GetInstance();
   bool in2d = renderer->Begin2d();
   renderer->FillRect(TRect{0, 0, 300, 64}, TColor{0, 0, 0, 0}, boost::shared_ptr<TTexture>());
-  (*text)->SetText(FormatText(fps));
-  (*text)->Draw(TVec2(0, 0), 512, 1.0f, 0, 1.0f, boost::shared_ptr<TTexture>());
+  mText->SetText(FormatText(fps));
+  mText->Draw(TVec2(0, 0), 512, 1.0f, 0, 1.0f, boost::shared_ptr<TTexture>());
   if (in2d) renderer->End2d();
 }

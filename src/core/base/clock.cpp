@@ -1,11 +1,19 @@
 #include "core/base/clock.h"
 
-#include "core/app/platform.h"
+namespace {
+
+unsigned int (*gPlatformTimer)() = nullptr;
+
+}  // namespace
 
 unsigned int TClock::PlatformTime()
 {
-  TPlatform* platform = TPlatform::GetInstance();
-  return platform ? platform->Timer() : 0;
+  return gPlatformTimer ? gPlatformTimer() : 0;
+}
+
+void TClock::SetPlatformTimer(unsigned int (*timer)())
+{
+  gPlatformTimer = timer;
 }
 
 TClock::TClock() : mPaused(true), mStarted(false), mStart(0), mBase(0), mFrozen(0), mPausedTotal(0)

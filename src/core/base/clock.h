@@ -22,6 +22,9 @@ public:
 
   // The platform's millisecond counter; 0 while no platform exists.
   static unsigned int PlatformTime();
+  // Installs the counter PlatformTime reads (the platform does when it is made); 0
+  // while none is installed.
+  static void SetPlatformTimer(unsigned int (*timer)());
 
 private:
   bool mPaused;

@@ -1,7 +1,5 @@
 #include "core/base/config.h"
 
-#include "core/text/textgraphic.h"
-
 namespace {
 
 // No code is valid until the machine identity check is installed.
@@ -31,8 +29,11 @@ void TConfig::Set(str key, str value)
 {
   ConfigMap()[key] = value;
   if (key == "encryptionkey" || key == "cheatcode") UpdateCheatMode();
-  // Any value switches it on, "0" too.
-  if (key == "legacylinewrap") TTextGraphic::mLegacyLineWrap = true;
+}
+
+bool TConfig::Has(str key)
+{
+  return ConfigMap().count(key) != 0;
 }
 
 bool TConfig::IsEnabled(str key)

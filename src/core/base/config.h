@@ -22,6 +22,8 @@ public:
 
   static str Get(str key, str defaultValue);
   static void Set(str key, str value);
+  // Whether the key was set, whatever its value.
+  static bool Has(str key);
   static bool IsEnabled(str key);
   static void Clear();
 

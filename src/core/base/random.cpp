@@ -15,6 +15,8 @@ uint32_t Twist(uint32_t upper, uint32_t lower, uint32_t far)
 
 }  // namespace
 
+TRandom* TRandom::mPlatformRandom = nullptr;
+
 TRandom::TRandom()
 {
   unsigned long key[4] = {0xD4C4CF4Bul, 0x3E2019A7ul, 0xE6489797ul, 0x5746FCB5ul};

@@ -20,7 +20,14 @@ public:
   // In [0, 1) with 53-bit resolution; consumes two outputs.
   double RandDouble();
 
+  // The platform's generator, set by the platform for its lifetime; null while no
+  // platform exists.
+  static TRandom* GetPlatformRandom() { return mPlatformRandom; }
+  static void SetPlatformRandom(TRandom* random) { mPlatformRandom = random; }
+
 private:
+  static TRandom* mPlatformRandom;
+
   void Regenerate();
 
   uint32_t mState[kStateSize];

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 
@@ -28,6 +28,8 @@ void DeleteAll(std::list<TTask*>& list)
 }
 
 }  // namespace
+
+TTaskList* TTaskList::mPlatformList = nullptr;
 
 TTaskList::TTaskList() : mRunning(false) {}
 

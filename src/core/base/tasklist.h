@@ -26,11 +26,18 @@ public:
   bool Contains(const TTask* task) const;
   unsigned Count() const { return unsigned(mTasks.size()); }
 
+  // The platform's task list, set by the platform for its lifetime; null while no
+  // platform exists.
+  static TTaskList* GetPlatformList() { return mPlatformList; }
+  static void SetPlatformList(TTaskList* list) { mPlatformList = list; }
+
 private:
   TTaskList(const TTaskList&) = delete;
   TTaskList& operator=(const TTaskList&) = delete;
 
   void FinishPass();
+
+  static TTaskList* mPlatformList;
 
   bool mRunning;
   std::list<TTask*> mTasks;

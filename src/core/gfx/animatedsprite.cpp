@@ -7,14 +7,15 @@
 #include "core/gfx/animatedspritedata.h"
 #include "core/gfx/animatedspritereaper.h"
 #include "core/gfx/animatedtexture.h"
-#include "core/app/platform.h"
+#include "core/base/random.h"
+#include "core/base/tasklist.h"
 #include "core/lua/script.h"
 #include "lauxlib.h"
 #include "lcostate.h"
 #include "lpcd.h"
 #include "lpcdstr.h"
 #include "lua.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 // The animation library, compiled from core/animationscript at build time.
 extern const unsigned char ganimationscript[];
@@ -67,8 +68,7 @@ void TAnimatedSprite::NewScript()
   mData->RetireScriptHost();
   TScript* host = new TScript();
   host->SetClock(mData->mClock);
-  TPlatform* platform = TPlatform::GetInstance();
-  if (platform) platform->AdoptTask(host);
+  if (TTaskList* tasks = TTaskList::GetPlatformList()) tasks->AdoptTask(host);
   mData->mScriptHost = host;
 
   lua_State* L = host->GetState();
@@ -105,8 +105,7 @@ void TAnimatedSprite::Play(str function)
   TScript* host = mData->mScriptHost->NewThread();
   mData->mThreadHost = host;
   if (mData->mClock) host->SetClock(mData->mClock);
-  TPlatform* platform = TPlatform::GetInstance();
-  if (platform) platform->AdoptTask(host);
+  if (TTaskList* tasks = TTaskList::GetPlatformList()) tasks->AdoptTask(host);
   if (function.length() == 0) return;
 
   lua_State* L = host->GetState();
@@ -206,8 +205,8 @@ void TAnimatedSprite::RemoveSprite()
 unsigned int TAnimatedSprite::Random(unsigned int min, unsigned int max)
 {
   if (max == min) return min;
-  TPlatform* platform = TPlatform::GetInstance();
-  unsigned int r = platform ? platform->Rand() : unsigned(std::rand());
+  TRandom* random = TRandom::GetPlatformRandom();
+  unsigned int r = random ? random->Rand32() : unsigned(std::rand());
   return min + r % (max - min);
 }
 

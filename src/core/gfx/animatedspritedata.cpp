@@ -2,7 +2,7 @@
 
 #include "core/gfx/animatedspritereaper.h"
 #include "core/gfx/animatedtexture.h"
-#include "core/app/platform.h"
+#include "core/base/tasklist.h"
 #include "core/lua/script.h"
 #include "lua.h"
 
@@ -10,8 +10,7 @@ namespace {
 
 void TakeOffTaskList(TScript* host)
 {
-  TPlatform* platform = TPlatform::GetInstance();
-  if (platform) platform->OrphanTask(host);
+  if (TTaskList* tasks = TTaskList::GetPlatformList()) tasks->OrphanTask(host);
   host->Pause();
 }
 

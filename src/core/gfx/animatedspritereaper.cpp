@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/app/platform.h"
+#include "core/base/tasklist.h"
 #include "core/lua/script.h"
 #include "core/gfx/sprite.h"
 
@@ -15,10 +15,10 @@ TAnimatedSpriteReaper* gReaper = nullptr;
 TAnimatedSpriteReaper* TAnimatedSpriteReaper::Instance()
 {
   if (gReaper) return gReaper;
-  TPlatform* platform = TPlatform::GetInstance();
-  if (!platform || !platform->GetTaskList()) return nullptr;
+  TTaskList* tasks = TTaskList::GetPlatformList();
+  if (!tasks) return nullptr;
   gReaper = new TAnimatedSpriteReaper;
-  platform->AdoptTask(gReaper);
+  tasks->AdoptTask(gReaper);
   return gReaper;
 }
 

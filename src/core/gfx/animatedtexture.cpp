@@ -13,7 +13,7 @@
 #include "core/io/filedata.h"
 #include "core/gfx/texturedata.h"
 #include "core/io/xmlnode.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "core/io/file.h"
 #include "core/gfx/imagedecoder.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ struct TJpegLoad
   TFile* file;
   unsigned char* pixels;
   int width, height, side;
+  int maxSide;
 };
 
 void init_source_tfile(j_decompress_ptr cinfo)
@@ -126,11 +127,15 @@ bool JpegDecode(TJpegLoad* l)
   jpeg_stdio_src_tfile(cinfo, l->file);
   jpeg_read_header(cinfo, TRUE);
 
+  // A header of a few bytes can claim any size: it is checked before anything is allocated.
   size_t bytes = 0;
+  if (!ImageFitsLimit("EzJpegLoadImage", l->error.name, cinfo->image_width, cinfo->image_height,
+                      l->maxSide))
+    return false;
   if (!ImageBufferSide(long(cinfo->image_width), long(cinfo->image_height), &l->side, &bytes))
   {
-    WriteDbg("EzJpegLoadImage: %s: %ux%u is too large", l->error.name, cinfo->image_width,
-             cinfo->image_height);
+    WriteDbg("EzJpegLoadImage: %s: an image of %ux%u cannot be decoded", l->error.name,
+             cinfo->image_width, cinfo->image_height);
     return false;
   }
   l->width = int(cinfo->image_width);
@@ -208,7 +213,7 @@ bool JpegLoad(TJpegLoad* l)
 }  // namespace
 
 bool EzJpegLoadImage(const char* name, unsigned char** pixels, int* width, int* height,
-                     int* side)
+                     int* side, int maxSide)
 {
   *pixels = nullptr;
   TFile* file = hb_open(name ? name : "", kFileRead);
@@ -216,6 +221,7 @@ bool EzJpegLoadImage(const char* name, unsigned char** pixels, int* width, int* 
   TJpegLoad load = {};
   load.file = file;
   load.error.name = name ? name : "";
+  load.maxSide = maxSide;
   bool ok = JpegLoad(&load);
   hb_close(file);
   if (!ok) return false;

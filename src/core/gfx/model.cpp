@@ -4,7 +4,7 @@
 
 #include "core/asset/assetmanager.h"
 #include "core/io/file.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 

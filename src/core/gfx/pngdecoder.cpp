@@ -4,10 +4,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/io/file.h"
 #include "core/gfx/imagedecoder.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ namespace {
 struct TPngRead
 {
   const char* name;
+  int maxSide;
   TFile* file;
   png_structp png;
   png_infop info;
@@ -72,7 +74,9 @@ void PngDecode(TPngRead* r, int* width, int* height, int* side, int* hasAlpha)
 
   int s = 0;
   size_t bytes = 0;
-  if (!ImageBufferSide(long(w), long(h), &s, &bytes)) png_error(r->png, "image too large");
+  if (!ImageFitsLimit("EzPngLoadImage", r->name, w, h, r->maxSide) ||
+      !ImageBufferSide(long(w), long(h), &s, &bytes))
+    png_error(r->png, "image not decoded");
   // Rows are written at a fixed pitch, so a transform that gave other than four bytes
   // per pixel would overrun them.
   if (png_get_rowbytes(r->png, r->info) != size_t(w) * 4) png_error(r->png, "unexpected row size");
@@ -115,6 +119,17 @@ bool PngLoadImage(TPngRead* r, int* width, int* height, int* side, int* hasAlpha
     PngCleanUp(r, false);
     return false;
   }
+  // The size stands in the first chunk: an image too large for the caller is refused
+  // before the decoder is even made. libpng checks the chunk itself afterwards.
+  png_byte head[16];
+  if (hb_read(r->file, head, 16) == 16 && memcmp(head + 4, "IHDR", 4) == 0 &&
+      !ImageFitsLimit("EzPngLoadImage", r->name, png_get_uint_32(head + 8),
+                      png_get_uint_32(head + 12), r->maxSide))
+  {
+    PngCleanUp(r, false);
+    return false;
+  }
+  hb_seek(r->file, 8, kSeekStart);
   r->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, r, png_cexcept_error, nullptr);
   if (r->png) r->info = png_create_info_struct(r->png);
   if (!r->png || !r->info)
@@ -137,7 +152,7 @@ bool PngLoadImage(TPngRead* r, int* width, int* height, int* side, int* hasAlpha
 }  // namespace
 
 bool EzPngLoadImage(const char* name, unsigned char** pixels, int* width, int* height,
-                    int* side, unsigned long* color, int* hasAlpha)
+                    int* side, unsigned long* color, int* hasAlpha, int maxSide)
 {
   if (*pixels)
   {
@@ -147,6 +162,7 @@ bool EzPngLoadImage(const char* name, unsigned char** pixels, int* width, int* h
   if (color) *color = 0;
   TPngRead read = {};
   read.name = name ? name : "";
+  read.maxSide = maxSide;
   int w = 0, h = 0, s = 0, alpha = 0;
   if (!PngLoadImage(&read, &w, &h, &s, &alpha)) return false;
   *pixels = read.pixels;

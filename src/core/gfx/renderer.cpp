@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include "core/app/platform.h"
-#include "core/app/statisticsoverlay.h"
-#include "core/text/textgraphic.h"
+#include "core/base/clock.h"
+#include "core/gfx/rendererhud.h"
 #include "core/gfx/texture.h"
 #include "core/gfx/texturedata.h"
 #include "core/gfx/vertexset.h"
 #include "gl/gldisplayhandler.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 #include "mac/platformdata.h"
 
 void (*gPostDrawFunc)() = nullptr;
@@ -20,6 +19,8 @@ namespace {
 
 const int kFrameRing = 15;
 
+TRenderer::THUDMaker gHUDMaker = nullptr;
+
 }  // namespace
 
 struct TRendererData
@@ -28,7 +29,7 @@ struct TRendererData
   float fps = 0;
   uint32_t frameTimes[kFrameRing] = {};
   bool hudOn = false;
-  TTextGraphic* hudText = nullptr;
+  TRendererHUD* hud = nullptr;  // made on the first frame drawn with the HUD on
   boost::shared_ptr<TTexture> texture;
   boost::shared_ptr<TTexture> capture;
   std::vector<TURect> clipStack;
@@ -60,7 +61,7 @@ TRenderer::~TRenderer()
 {
   delete mHandler;
   mHandler = nullptr;
-  TTextGraphic::Destroy(mData->hudText);
+  delete mData->hud;
   delete mData;
 }
 
@@ -80,7 +81,7 @@ void TRenderer::EndDraw(bool swap)
   else
     mHandler->EndDraw(swap);
 
-  uint32_t now = TPlatform::GetInstance() ? TPlatform::GetInstance()->Timer() : 0;
+  uint32_t now = TClock::PlatformTime();
   mData->frameTimes[mData->frameIndex] = now;
   mData->frameIndex = (mData->frameIndex + 1) % kFrameRing;
   if (mData->frameIndex == 0)
@@ -89,7 +90,8 @@ void TRenderer::EndDraw(bool swap)
     uint32_t span = now - mData->frameTimes[0];
     if (span != 0) mData->fps = 15000.0f / float(span);
   }
-  if (mData->hudOn) TStatisticsOverlay::Draw(&mData->hudText, mData->fps);
+  if (mData->hudOn && !mData->hud && gHUDMaker) mData->hud = gHUDMaker();
+  if (mData->hudOn && mData->hud) mData->hud->Draw(mData->fps);
   mData->inDraw = false;
   mHandler->PostEndDraw(swap);
 }
@@ -291,6 +293,11 @@ bool TRenderer::ToggleHUD()
   bool was = mData->hudOn;
   mData->hudOn = !was;
   return was;
+}
+
+void TRenderer::SetHUDMaker(THUDMaker maker)
+{
+  gHUDMaker = maker;
 }
 
 float TRenderer::GetFramesPerSecond()

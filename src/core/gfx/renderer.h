@@ -8,6 +8,7 @@
 #include "core/base/str.h"
 
 class TGLDisplayHandler;
+class TRendererHUD;
 class TTexture;
 class TVertexSet;
 struct TRendererData;
@@ -92,6 +93,10 @@ public:
   bool GetTextureSquareFlag();
   // Switches the statistics overlay; the state before the switch.
   bool ToggleHUD();
+  // Installs what makes the overlay (the platform installs the statistics overlay's);
+  // while none is installed a switched-on HUD draws nothing.
+  typedef TRendererHUD* (*THUDMaker)();
+  static void SetHUDMaker(THUDMaker maker);
 
   // The last measured frame rate; 0 before the first measurement.
   float GetFramesPerSecond();

@@ -1,6 +1,6 @@
 #include "core/gfx/sprite.h"
 
-#include "core/app/platform.h"
+#include "core/base/config.h"
 #include "core/gfx/renderer.h"
 #include "core/gfx/texture.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 void PublishCount()
 {
-  TPlatform::SetConfig("current_sprite_count", str::getFormatted("%d", gSpriteCount));
+  TConfig::Set("current_sprite_count", str::getFormatted("%d", gSpriteCount));
 }
 
 // Stable: an element moves before another only when its layer is strictly smaller.

@@ -27,21 +27,25 @@ struct TDecoded
     pixels = nullptr;
   }
 
-  // 0 when the name names neither format, -1 on a decoding failure, 1 on success.
-  int Load(const str& name)
+  // 0 when the name names neither format, -1 on a decoding failure (also for an image with
+  // a side above maxSide), 1 on success.
+  int Load(const str& name, int maxSide)
   {
     Free();
     if (name.find(".png") >= 0)
     {
       png = true;
       unsigned long color = 0;
-      return EzPngLoadImage(name.c_str(), &pixels, &width, &height, &side, &color, &hasAlpha) ? 1 : -1;
+      return EzPngLoadImage(name.c_str(), &pixels, &width, &height, &side, &color, &hasAlpha,
+                            maxSide)
+                 ? 1
+                 : -1;
     }
     if (name.find(".jpg") >= 0)
     {
       png = false;
       hasAlpha = 0;
-      return EzJpegLoadImage(name.c_str(), &pixels, &width, &height, &side) ? 1 : -1;
+      return EzJpegLoadImage(name.c_str(), &pixels, &width, &height, &side, maxSide) ? 1 : -1;
     }
     return 0;
   }
@@ -120,8 +124,10 @@ bool TTextureData::LoadFile(const char* fileName, const char* maskName)
     return LoadFile(jpg.c_str(), maskName);
   }
 
+  // What the surface could not take is not decoded at all.
+  int maxSide = HasFlag(kCpuOnly) ? kMaxImageSide : int(kMaxGpuSide);
   TDecoded image;
-  if (image.Load(name) != 1) return false;
+  if (image.Load(name, maxSide) != 1) return false;
   if (image.png && HasFlag(kAlphaFromFile)) SetFlag(kAlpha, image.hasAlpha != 0);
 
   str mask = maskName ? maskName : "";
@@ -137,7 +143,7 @@ bool TTextureData::LoadFile(const char* fileName, const char* maskName)
       return LoadFile(given.c_str(), png.c_str());
     }
     TDecoded alpha;
-    int loaded = alpha.Load(mask);
+    int loaded = alpha.Load(mask, maxSide);
     if (loaded < 0) return false;
     // A mask of another size is ignored.
     if (loaded > 0) ApplyAlphaMask(image.pixels, image.side, alpha.pixels, alpha.side);

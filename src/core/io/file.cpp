@@ -8,7 +8,7 @@
 #include "core/io/diskfiledata.h"
 #include "core/io/flatfile.h"
 #include "core/io/memoryfile.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 #include "sys/nativefs.h"
 
 TFile::TResourceMap TFile::mResourceMap;
@@ -255,6 +255,32 @@ bool TFile::Exists(str name)
   return TranslateResource(name, true).length() > 0;
 }
 
+TFile::EKind TFile::Kind(str name, unsigned long long* size)
+{
+  if (size) *size = 0;
+  str location = TranslateResource(name, true);
+  if (location.length() == 0) return kMissing;
+  if (location[0] == '@' || location[0] == '&')
+  {
+    TFile f;
+    if (!f.Open(name, kFileRead)) return kMissing;
+    long n = f.Size();
+    if (size) *size = n > 0 ? (unsigned long long)n : 0;
+    return kRegular;
+  }
+  switch (sys::PathKind(std::string(location.c_str(), location.length()), size))
+  {
+    case sys::kPathMissing:
+      return kMissing;
+    case sys::kPathFile:
+      return kRegular;
+    case sys::kPathFolder:
+      return kFolder;
+    default:
+      return kOther;
+  }
+}
+
 void TFile::ScanForResources()
 {
   TDiskFileData masks;
@@ -394,6 +420,31 @@ void TFile::ShutDownFileSystem()
 {
   mResourceMap.clear();
   TMemoryFile::ForgetAll();
+}
+
+TFile::EMove TFile::MoveToFreeName(str from, str to)
+{
+  str source = TranslateResource(from, false);
+  str target = TranslateResource(to, false);
+  if (source.length() == 0 || target.length() == 0 || source[0] == '@' || source[0] == '&' ||
+      target[0] == '@' || target[0] == '&')
+  {
+    WriteDbg("TFile::MoveToFreeName: %s or %s is no disk file", from.c_str(), to.c_str());
+    return kNotMoved;
+  }
+  switch (sys::MoveToFreeName(std::string(source.c_str(), source.length()),
+                              std::string(target.c_str(), target.length())))
+  {
+    case sys::kMoved:
+      from.downcase();
+      mResourceMap.erase(from);
+      return kMoved;
+    case sys::kMoveTargetTaken:
+      return kNameTaken;
+    default:
+      WriteDbg("TFile::MoveToFreeName: %s could not be moved to %s", from.c_str(), to.c_str());
+      return kNotMoved;
+  }
 }
 
 bool TFile::Rename(str from, str to)

@@ -47,6 +47,17 @@ public:
   // inaccessible).
   static str TranslateResource(str name, bool check);
   static bool Exists(str name);
+
+  enum EKind
+  {
+    kMissing,
+    kRegular,
+    kFolder,
+    kOther  // a pipe, device or socket
+  };
+  // What a name leads to, found without opening it (opening a pipe waits for a writer).
+  // Archive entries and memory blocks are regular files; *size gets a file's size.
+  static EKind Kind(str name, unsigned long long* size);
   // Walks the names of the resource map below a folder, starting after *name
   // (empty to start); false at the end.
   static bool GetNextFile(str folder, str* name, bool subfolders);
@@ -58,6 +69,14 @@ public:
   // (the way to save without a window where a crash leaves half a file). Both names
   // must translate to native files of the same folder tree; true on success.
   static bool Rename(str from, str to);
+  // The same without replacing: kNameTaken, and nothing moved, when the target exists.
+  enum EMove
+  {
+    kMoved,
+    kNameTaken,
+    kNotMoved
+  };
+  static EMove MoveToFreeName(str from, str to);
 
   // The folder roots, given by the platform at start-up; an empty root matches nothing.
   static void SetFolders(str userDir, str commonDir, str desktopDir);

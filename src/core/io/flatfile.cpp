@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/io/directorysearch.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 std::vector<str> TFlatFile::mFlatFiles;
 

@@ -5,12 +5,15 @@
 #include "core/base/config.h"
 #include "core/io/file.h"
 #include "core/io/replacefile.h"
+#include "core/io/savedfile.h"
 #include "core/io/xmlnode.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 
 const uint32_t kMaxChunk = 4u * 1024u * 1024u;
+// As for the hiscore file: far more than the game ever stores, so anything larger is not ours.
+const unsigned long kMaxFileBytes = 16ul << 20;
 const unsigned kMaxSlot = 1024;
 
 str EncryptionKeyText()
@@ -134,15 +137,26 @@ void TPrefs::Load()
   mActive = &Group(mInstallKey);
 
   std::vector<char> file;
-  if (!ReadWhole(mFileName.c_str(), kFileRead, &file) || file.empty())
+  str why;
+  eSavedFile read = ReadSavedFile(mFileName, kMaxFileBytes, &file, &why);
+  if (read == kSavedDamaged)
+  {
+    WriteDbg("Preferences: %s %s; defaults used, kept aside when saving",
+             mFileName.c_str(), why.c_str());
+    mKeepAside = true;
+    return;
+  }
+  if (read == kSavedEmpty)
+    WriteDbg("Preferences: %s is empty; defaults used", mFileName.c_str());
+  if (read != kSavedRead)
     return;
 
   if (file.size() >= 2 && file[0] == '<' && file[1] == '>')
   {
     if (!LoadLegacy(file, useSavedGroup))
     {
-      WriteDbg("Preferences: %s is an old document that does not read; kept as %s.bad when saving",
-               mFileName.c_str(), mFileName.c_str());
+      WriteDbg("Preferences: %s is an old document that does not read; kept aside when saving",
+               mFileName.c_str());
       mKeepAside = true;
     }
     Save();
@@ -150,8 +164,8 @@ void TPrefs::Load()
   }
   if (!LoadChunks(file, useSavedGroup))
   {
-    WriteDbg("Preferences: %s is damaged and loaded only in part; kept as %s.bad when saving",
-             mFileName.c_str(), mFileName.c_str());
+    WriteDbg("Preferences: %s is damaged and loaded only in part; kept aside when saving",
+             mFileName.c_str());
     mKeepAside = true;
   }
 }
@@ -287,22 +301,6 @@ bool TPrefs::LoadLegacy(const std::vector<char>& file, bool useSavedGroup)
   return true;
 }
 
-bool TPrefs::KeepDamagedFile()
-{
-  str bad = mFileName + ".bad";
-  if (TFile::Rename(mFileName, bad))
-  {
-    WriteDbg("Preferences: the damaged %s was kept as %s", mFileName.c_str(), bad.c_str());
-    return true;
-  }
-  // Nothing left to keep when the file has gone meanwhile.
-  TFile* f = hb_open(mFileName.c_str(), kFileRead);
-  if (!f)
-    return true;
-  hb_close(f);
-  return false;
-}
-
 void TPrefs::Save()
 {
   if (!mSave)
@@ -349,9 +347,15 @@ void TPrefs::Save()
     }
   }
 
+  if (out.size() > kMaxFileBytes)
+  {
+    WriteDbg("Preferences not saved: %lu bytes would not load again", (unsigned long)out.size());
+    return;
+  }
+
   if (mKeepAside)
   {
-    if (!KeepDamagedFile())
+    if (!KeepDamagedFile(mFileName, "Preferences"))
     {
       WriteDbg("Preferences not saved: the damaged %s could not be kept aside", mFileName.c_str());
       return;

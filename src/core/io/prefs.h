@@ -38,7 +38,6 @@ private:
   bool LoadChunks(const std::vector<char>& file, bool useSavedGroup);
   bool LoadLegacy(const std::vector<char>& file, bool useSavedGroup);
   void Save();
-  bool KeepDamagedFile();
 
   TEncrypt mCipher;
   std::map<str, TGroup> mGroups;

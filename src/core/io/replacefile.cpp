@@ -1,7 +1,7 @@
 #include "core/io/replacefile.h"
 
 #include "core/io/file.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 bool WriteAndReplace(const str& temp, const str& name, const void* data, unsigned long size,
                      const char* what)

@@ -6,7 +6,7 @@
 
 #include "core/io/file.h"
 #include "core/io/xmlnode.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 
@@ -74,11 +74,24 @@ bool TStringTable::MergeStringTable(str fileName)
       WriteDbg("String table %s is damaged; nothing merged", fileName.c_str());
       return true;
     }
+    CheckStringData(fileName, plain.data(), plain.size());
     MergeStringData(plain.data(), plain.size());
     return true;
   }
+  CheckStringData(fileName, data.data(), got);
   MergeStringData(data.data(), got);
   return true;
+}
+
+void TStringTable::CheckStringData(const str& fileName, const char* data, unsigned long length)
+{
+  // Otherwise a slip in the file shows only as "Missing string" lines, one per label.
+  unsigned long text = strnlen(data, length);
+  str problem = hbXmlProblem(data, text);
+  if (problem.length() > 0)
+    WriteDbg("String table %s: %s; read as far as it goes", fileName.c_str(), problem.c_str());
+  else if (text > 0 && !Find(data, data + text, "<Row"))
+    WriteDbg("String table %s holds no rows", fileName.c_str());
 }
 
 void TStringTable::MergeStringData(const char* data, unsigned long length)

@@ -28,6 +28,8 @@ public:
   void GetFlashStrings(std::list<str>& labels);
 
 private:
+  // One log line naming the file when its markup is faulty or it holds no rows.
+  void CheckStringData(const str& fileName, const char* data, unsigned long length);
   bool Escape(const char* name, unsigned length, unsigned count, str* args, str* out);
   std::map<str, str> mTable;
 };

@@ -7,7 +7,7 @@
 
 #include "core/io/file.h"
 #include "core/io/getchar.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 
@@ -50,6 +50,8 @@ int ReadChar(Src& s, char* out)
 struct TVirtualSource
 {
   TGetChar* src;
+  // A character source does not tell where it stands.
+  int Line() const { return 0; }
   int Get() { return src->DoGetChar(); }
   void Unget() { src->UngetChar(0); }
 
@@ -99,6 +101,14 @@ struct TMemorySource
       pos = 0;
   }
   ~TMemorySource() { src->mPosition = pos; }
+  // The line of the current position, from 1.
+  int Line() const
+  {
+    int line = 1;
+    for (int32_t i = 0; i < pos && i < size; ++i)
+      line += data[i] == '\n';
+    return line;
+  }
   int Get() { return pos < size ? data[pos++] : -1; }
   void Unget()
   {
@@ -266,6 +276,21 @@ struct TXmlReader
   bool escaped = false;
   // Names and short values repeat throughout a document; copies of a str share one buffer.
   std::unordered_map<std::string, str> pool;
+  // The first fault that the reading passed over, when the caller asked for it.
+  str* problem = nullptr;
+  // What the last tag opened or closed ("/name" for an end tag).
+  str opened;
+  str closed;
+
+  template <class Src>
+  void Fault(Src& s, const std::string& what)
+  {
+    if (!problem || problem->length() > 0)
+      return;
+    int line = s.Line();
+    std::string text = line > 0 ? "line " + std::to_string(line) + ": " + what : what;
+    *problem = str(text.data(), static_cast<unsigned>(text.size()));
+  }
 
   str Keep()
   {
@@ -295,10 +320,19 @@ struct TXmlReader
     str pending;
     TXmlNode* made = nullptr;
     bool special = false;
+    if (problem)
+    {
+      opened = str();
+      closed = str();
+    }
     for (;;)
     {
       if (!Next(s))
+      {
+        if (problem)
+          Fault(s, "the text ends inside a tag");
         return made;
+      }
       char first = t.empty() ? 0 : t[0];
       if (first == '>' && !escaped)
       {
@@ -308,6 +342,8 @@ struct TXmlReader
           node->OnEndTag(made ? made->mName : pending);
           return nullptr;
         }
+        if (problem && pending.length() > 0 && !special)
+          Fault(s, std::string("attribute ") + pending.c_str() + " has no value");
         return made;
       }
       switch (phase)
@@ -316,20 +352,31 @@ struct TXmlReader
           if (first == '/' && !escaped)
           {
             *endTag = true;
+            if (problem)
+              closed = str(t.data(), static_cast<unsigned>(t.size()));
             node->OnEndTag(tok);
           }
           else
           {
             made = node->OnOpenTag(Keep());
             special = IsSpecialName(t);
+            if (problem)
+              opened = str(t.data(), static_cast<unsigned>(t.size()));
           }
           phase = kAttribute;
           break;
         case kAttribute:
           if (first == '=' && !escaped)
+          {
             phase = kValue;
+          }
           else
+          {
+            char p = pending[0];
+            if (problem && pending.length() > 0 && p != '/' && p != '?' && !special)
+              Fault(s, std::string("attribute ") + pending.c_str() + " has no value");
             pending = Keep();
+          }
           break;
         case kValue:
           if (made)
@@ -347,13 +394,20 @@ struct TXmlReader
   {
     std::vector<TXmlNode*> stack;
     stack.push_back(root);
+    // The names of the open elements, when faults are looked for (the root has none).
+    std::vector<str> names(1);
     while (!stack.empty())
     {
       TXmlNode* cur = stack.back();
       Next(s);
       if (t.empty())
       {
+        if (problem && stack.size() > 1)
+          Fault(s, quoted ? std::string("an empty quoted word ends <") + names.back().c_str() + ">"
+                          : std::string("<") + names.back().c_str() + "> is not closed");
         stack.pop_back();
+        if (problem)
+          names.pop_back();
         continue;
       }
       if (t[0] != '<' || escaped)
@@ -364,9 +418,24 @@ struct TXmlReader
       bool end = false;
       TXmlNode* child = Tag(cur, s, &end);
       if (end)
+      {
+        if (problem)
+        {
+          const char* name = closed.c_str() + 1;
+          if (stack.size() == 1)
+            Fault(s, std::string("</") + name + "> closes nothing; the rest is not read");
+          else if (names.back() != name)
+            Fault(s, std::string("</") + name + "> closes <" + names.back().c_str() + ">");
+          names.pop_back();
+        }
         stack.pop_back();
+      }
       else if (child)
+      {
         stack.push_back(child);
+        if (problem)
+          names.push_back(opened);
+      }
     }
   }
 };
@@ -508,11 +577,14 @@ str TXmlNode::GetContent() const
   return mContent;
 }
 
-void TXmlNode::Parse(TGetChar* source)
+void TXmlNode::Parse(TGetChar* source, str* problem)
 {
+  if (problem)
+    *problem = str();
   if (!source)
     return;
   TXmlReader reader;
+  reader.problem = problem;
   if (TGetCharString* mem = dynamic_cast<TGetCharString*>(source))
   {
     TMemorySource s(mem);
@@ -544,26 +616,32 @@ void TXmlNode::ParseString(const char* text)
   ParseString(text, strlen(text));
 }
 
-void TXmlNode::ParseString(const char* text, unsigned long length)
+void TXmlNode::ParseString(const char* text, unsigned long length, str* problem)
 {
+  if (problem)
+    *problem = str();
   if (!text)
     return;
   if (length >= 4 && memcmp(text, "ZXML", 4) == 0)
   {
-    DecompressAndParse(text, length);
+    DecompressAndParse(text, length, problem);
     return;
   }
   if (length > 0x7FFFFFFFul)
   {
     WriteDbg("XML text of %lu bytes is too large to read", length);
+    if (problem)
+      *problem = "the text is too large to read";
     return;
   }
   TGetCharString source(text, static_cast<int32_t>(length));
-  Parse(&source);
+  Parse(&source, problem);
 }
 
-void TXmlNode::ParseFile(const char* name)
+void TXmlNode::ParseFile(const char* name, str* problem)
 {
+  if (problem)
+    *problem = str();
   TFile* f = hb_open(name, 0);
   if (!f)
     return;
@@ -571,6 +649,8 @@ void TXmlNode::ParseFile(const char* name)
   if (size < 0 || size > 0x7FFFFFFFl)
   {
     WriteDbg("XML file %s is too large to read", name);
+    if (problem)
+      *problem = "the file is too large to read";
     hb_close(f);
     return;
   }
@@ -578,7 +658,28 @@ void TXmlNode::ParseFile(const char* name)
   std::vector<char> data(static_cast<size_t>(size) + 1);
   unsigned long got = size > 0 ? f->Read(data.data(), static_cast<unsigned long>(size)) : 0;
   hb_close(f);
-  ParseString(data.data(), got);
+  ParseString(data.data(), got, problem);
+}
+
+namespace {
+
+// Reads without keeping anything: every element is this one node, which takes nothing in.
+class TXmlChecker : public TXmlNode
+{
+public:
+  TXmlNode* OnOpenTag(const str&) override { return this; }
+  void OnContent(const str&, int) override {}
+  void OnAttribute(const str&, const str&, bool) override {}
+};
+
+}  // namespace
+
+str hbXmlProblem(const char* text, unsigned long length)
+{
+  str problem;
+  TXmlChecker checker;
+  checker.ParseString(text, length, &problem);
+  return problem;
 }
 
 str hbGetToken(TGetChar* source, bool* quoted, bool* escapedStart, int* length)

@@ -49,15 +49,17 @@ public:
   str GetContent() const;
 
   // Each adds what it reads to this node. A file that does not open and a
-  // damaged compressed block both read as empty input.
-  void ParseFile(const char* name);
+  // damaged compressed block both read as empty input. When problem is given it gets the
+  // first fault of the markup that the forgiving reader passed over ("line 4: </b>
+  // closes <a>"), or stays empty; files a person edits are worth telling about.
+  void ParseFile(const char* name, str* problem = nullptr);
   // NUL-terminated text, or a "ZXML" block of that many bytes.
   void ParseString(const char* text);
   // The length-taking form, for callers that know it (files, replies).
-  void ParseString(const char* text, unsigned long length);
+  void ParseString(const char* text, unsigned long length, str* problem = nullptr);
   void DecompressAndParse(const char* block);
-  void DecompressAndParse(const char* block, unsigned long length);
-  void Parse(TGetChar* source);
+  void DecompressAndParse(const char* block, unsigned long length, str* problem = nullptr);
+  void Parse(TGetChar* source, str* problem = nullptr);
   TXmlNode* ParseTag(TGetChar* source, bool* endTag);
 
   str AsString();
@@ -82,6 +84,9 @@ str hbGetToken(TGetChar* source, bool* quoted, bool* escapedStart, int* length);
 void removeXMLEscapeChars(str& text, int* length, bool* escapedStart);
 // Escapes text for the writer (references for bytes below 32 and above 127).
 str xmlSafeString(const char* text);
+// The first fault of the markup of a text, as the problem of ParseString gives it, without
+// building a tree; empty when there is none.
+str hbXmlProblem(const char* text, unsigned long length);
 
 // Inflates a "ZXML" block of length bytes into plain. False, with one log
 // line, when the block is short, its sizes do not fit the data or the

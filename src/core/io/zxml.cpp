@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/io/getchar.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 
@@ -22,13 +22,17 @@ void TXmlNode::DecompressAndParse(const char* block)
   DecompressAndParse(block, strlen(block));
 }
 
-void TXmlNode::DecompressAndParse(const char* block, unsigned long length)
+void TXmlNode::DecompressAndParse(const char* block, unsigned long length, str* problem)
 {
   std::vector<char> plain;
   if (!hbInflateZXML(block, length, &plain))
+  {
+    if (problem)
+      *problem = "the compressed block does not unpack";
     return;
+  }
   TGetCharString source(plain.data(), static_cast<int32_t>(plain.size()));
-  Parse(&source);
+  Parse(&source, problem);
 }
 
 bool hbInflateZXML(const char* block, unsigned long length, std::vector<char>* plain)

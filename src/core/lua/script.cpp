@@ -9,7 +9,7 @@
 #include "lpcdstr.h"
 #include "lua.h"
 #include "lualib.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 str TScript::mLuaPath = "assets/?;?;../?;../../?";
 

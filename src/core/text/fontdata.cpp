@@ -7,7 +7,7 @@
 #include "core/text/defaultfont.h"
 #include "core/io/file.h"
 #include "core/text/mvecfont.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 #include "mac/platformdata.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/gfx/renderer.h"
 #include "core/gfx/texture.h"
 #include "gl/glrenderername.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 void (*gInvalidateScreenHook)() = nullptr;
 

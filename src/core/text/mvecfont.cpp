@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 float gLSTop = 0.15f;
 float gLSBot = 0.05f;

@@ -87,9 +87,15 @@ public:
   // complete sequence, 0 at or past the end), and its code.
   static int DecodeUtf8(const char* text, int length, int pos, unsigned long* code);
 
-  // Legacy line wrapping: switched on by any "legacylinewrap" setting and never
-  // off again.
+  // Legacy line wrapping keeps a character that does not fit on its line. Any
+  // "legacylinewrap" setting, "0" too, switches it on for the layouts that follow;
+  // nothing switches it off again.
   static bool mLegacyLineWrap;
+  static bool LegacyLineWrap();
+  static constexpr const char* kLegacyLineWrapKey = "legacylinewrap";
+  // Read once by each new graphic: a number above 0 selects the sprite-style vertical
+  // placement.
+  static constexpr const char* kSpriteRenderKey = "textspriterender";
 
   str mText;
   TTextState* mState;

@@ -7,7 +7,7 @@
 #include "core/base/tasklist.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowspider.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 #include "mac/event.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/text/textgraphic.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowstyle.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "core/ui/windowstyle.h"
 #include "lauxlib.h"
 #include "lua.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 #include "mac/flashhost.h"
 
 namespace {

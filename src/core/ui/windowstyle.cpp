@@ -4,7 +4,7 @@
 
 #include "core/lua/luatable.h"
 #include "lua.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 bool TWindowStyle::_GetTag(const char* key, bool first) const
 {

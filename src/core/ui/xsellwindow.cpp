@@ -7,7 +7,7 @@
 #include "core/io/xmlnode.h"
 #include "lpcd.h"
 #include "lua.h"
-#include "mac/debug.h"
+#include "core/base/log.h"
 
 const char* const TXSellWindow::kDataFile = "xsell/xsell.xml";
 

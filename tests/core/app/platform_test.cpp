@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "core/asset/assetmanager.h"
+#include "core/base/clock.h"
 #include "core/base/config.h"
+#include "core/base/random.h"
 #include "core/io/file.h"
 #include "core/app/gamestate.h"
 #include "core/gfx/renderer.h"
@@ -68,8 +70,16 @@ TEST(TPlatform, InstanceExistsOnlyBetweenConstructorAndDestructor)
   {
     TPlatformRun run;
     EXPECT_EQ(TPlatform::GetInstance(), run.platform);
+    // The lower rooms reach the platform's timer, task list and generator as long.
+    run.time->Set(4321);
+    EXPECT_EQ(TClock::PlatformTime(), run.platform->Timer());
+    EXPECT_EQ(TTaskList::GetPlatformList(), run.platform->GetTaskList());
+    EXPECT_EQ(TRandom::GetPlatformRandom(), &run.data->mRandom);
   }
   EXPECT_EQ(TPlatform::GetInstance(), nullptr);
+  EXPECT_EQ(TClock::PlatformTime(), 0u);
+  EXPECT_EQ(TTaskList::GetPlatformList(), nullptr);
+  EXPECT_EQ(TRandom::GetPlatformRandom(), nullptr);
 }
 
 TEST(TPlatform, StartUpFillsTheConfiguration)
@@ -211,7 +221,8 @@ protected:
     TFile::InternalAddFileMask("-*", true);  // the mask set outlives shut-down
   }
 
-  TPlatform* Start()
+  // The start-up's log lines go to log when it is given.
+  TPlatform* Start(std::string* log = nullptr)
   {
     sys::TProductInfo info;
     info.name = "Quillon";
@@ -222,7 +233,8 @@ protected:
     TPlatformData* data = new TPlatformData(0, nullptr, false, std::move(system));
     testing::internal::CaptureStderr();
     TPlatform* platform = new TPlatform(data);
-    testing::internal::GetCapturedStderr();
+    std::string text = testing::internal::GetCapturedStderr();
+    if (log) *log = text;
     return platform;
   }
 
@@ -270,7 +282,7 @@ TEST_F(PlatformFilesTest, SettingsFileFillsTheConfiguration)
   TTextGraphic::mLegacyLineWrap = false;
   TPlatform* platform = Start();
   EXPECT_TRUE(TFile::mVantora);
-  EXPECT_TRUE(TTextGraphic::mLegacyLineWrap);
+  EXPECT_TRUE(TTextGraphic::LegacyLineWrap());
   EXPECT_EQ(TPlatform::GetConfig("legacylinewrap", "x"), "0");
   EXPECT_EQ(TPlatform::GetConfig("utf8mode", ""), "1");
   EXPECT_EQ(TPlatform::GetConfig("utf8modeinit", ""), "0");
@@ -282,6 +294,29 @@ TEST_F(PlatformFilesTest, SettingsFileFillsTheConfiguration)
   EXPECT_EQ(TPlatform::GetConfig("gamename", ""), "quillon");
   delete platform;
   TTextGraphic::mLegacyLineWrap = false;
+}
+
+TEST_F(PlatformFilesTest, FaultySettingsAreNamedOnce)
+{
+  std::ofstream(mRoot + "/assets/settings.xml")
+      << "<?xml version=\"1.0\"?>\n<settings>\n  <motto>kept</motto>\n  <vantora>1</vantra>\n"
+      << "  <later>read too</later>\n</settings>\n";
+  std::string log;
+  TPlatform* platform = Start(&log);
+  EXPECT_NE(log.find("Settings: assets/settings.xml: line 4: </vantra> closes <vantora>; read as far as it goes\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("settings.xml", log.find("settings.xml") + 12), std::string::npos) << "once: " << log;
+  EXPECT_EQ(TPlatform::GetConfig("motto", ""), "kept");
+  EXPECT_EQ(TPlatform::GetConfig("later", ""), "read too");
+  delete platform;
+
+  std::ofstream(mRoot + "/assets/settings.xml") << "<other><vantora>1</vantora></other>";
+  platform = Start(&log);
+  EXPECT_NE(log.find("Settings: assets/settings.xml holds no settings element; nothing read"),
+            std::string::npos)
+      << log;
+  delete platform;
 }
 
 TEST_F(PlatformFilesTest, MissingOrRootlessSettingsAddNothing)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/app/platform.h"
-#include "core/text/textgraphic.h"
 
 namespace {
 
@@ -139,17 +138,16 @@ TEST_F(ConfigTest, DefaultCheckAcceptsNoCode)
   EXPECT_EQ(TPlatform::GetConfig(TPlatform::kCheatMode, ""), "0");
 }
 
-TEST_F(ConfigTest, LegacyLineWrapIsSwitchedOnByAnyValue)
+TEST_F(ConfigTest, HasTellsSetKeysWhateverTheirValue)
 {
-  TTextGraphic::mLegacyLineWrap = false;
+  EXPECT_FALSE(TConfig::Has("legacylinewrap"));
   TPlatform::SetConfig("legacylinewrapx", "1");
-  EXPECT_FALSE(TTextGraphic::mLegacyLineWrap);
-  TPlatform::SetConfig("legacylinewrap", "0");
-  EXPECT_TRUE(TTextGraphic::mLegacyLineWrap);
-  // Clearing the table does not switch it off.
+  EXPECT_FALSE(TConfig::Has("legacylinewrap"));
+  TPlatform::SetConfig("legacylinewrap", "");
+  EXPECT_TRUE(TConfig::Has("legacylinewrap"));
+  EXPECT_FALSE(TConfig::Has("LegacyLineWrap"));
   TConfig::Clear();
-  EXPECT_TRUE(TTextGraphic::mLegacyLineWrap);
-  TTextGraphic::mLegacyLineWrap = false;
+  EXPECT_FALSE(TConfig::Has("legacylinewrap"));
 }
 
 TEST_F(ConfigTest, KeyConstantsHaveTheirTexts)

@@ -273,6 +273,38 @@ TEST_F(JpegTest, UndecodableFilesFailAndTheProcessGoesOn)
   EXPECT_TRUE(r.ok);
 }
 
+// A JPEG of a few hundred bytes whose header claims 16000x16000 would make a buffer of
+// 1 GiB and be decoded as grey: it is refused from the header.
+TEST_F(JpegTest, ImageBombIsRefusedFromItsHeader)
+{
+  imagewriter::TJpegSpec spec;
+  spec.width = 16;
+  spec.height = 16;
+  spec.sample = [](int, int, int) { return 128u; };
+  std::string bomb = imagewriter::PatchJpegSize(imagewriter::WriteJpeg(spec), 16000, 16000);
+  ASSERT_LT(bomb.size(), 1000u);
+  Mem("bomb.jpg", bomb);
+  TResult r;
+  std::string log;
+  Load("bomb.jpg", &r, &log);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.pixels, nullptr);
+  EXPECT_NE(log.find("EzJpegLoadImage: bomb.jpg: 16000x16000 is too large (at most 8192x8192)"),
+            std::string::npos)
+      << log;
+
+  // The caller's own limit.
+  Mem("wide.jpg", imagewriter::WriteJpeg(spec));
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0, side = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(EzJpegLoadImage("wide.jpg", &pixels, &w, &h, &side, 8));
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("wide.jpg: 16x16 is too large (at most 8x8)"), std::string::npos) << log;
+  ASSERT_TRUE(EzJpegLoadImage("wide.jpg", &pixels, &w, &h, &side, 16));
+  EzJpegFreeImage(pixels);
+}
+
 TEST_F(JpegTest, MissingFilesFailQuietly)
 {
   TResult r;

@@ -363,15 +363,56 @@ TEST_F(PngTest, OversizeHeadersAreRefusedBeforeAllocation)
   }
   int side = 0;
   size_t bytes = 0;
-  EXPECT_TRUE(ImageBufferSide(16384, 1, &side, &bytes));
-  EXPECT_EQ(side, 16384);
-  EXPECT_EQ(bytes, size_t(16384) * 16384 * 4);
+  EXPECT_TRUE(ImageBufferSide(kMaxImageSide, 1, &side, &bytes));
+  EXPECT_EQ(side, kMaxImageSide);
+  EXPECT_EQ(bytes, size_t(kMaxImageSide) * kMaxImageSide * 4);
   EXPECT_TRUE(ImageBufferSide(1, 1, &side, &bytes));
   EXPECT_EQ(side, 1);
   EXPECT_EQ(bytes, 4u);
-  EXPECT_FALSE(ImageBufferSide(16385, 16, &side, &bytes));
+  EXPECT_FALSE(ImageBufferSide(kMaxImageSide + 1, 16, &side, &bytes));
   EXPECT_FALSE(ImageBufferSide(0, 16, &side, &bytes));
   EXPECT_FALSE(ImageBufferSide(16, -1, &side, &bytes));
+}
+
+// A few bytes of header can claim a picture of a gigabyte: it is refused from the header
+// with a line naming the file and the sizes, before any of it is decoded.
+TEST_F(PngTest, ImageBombsAreRefusedFromTheirHeader)
+{
+  TPngSpec spec;
+  spec.colorType = PNG_COLOR_TYPE_GRAY;
+  spec.sample = Pattern;
+  std::string one = WritePng(spec);
+  struct
+  {
+    uint32_t w, h;
+    int maxSide;
+    const char* logged;
+  } cases[] = {
+      {16384, 16384, kMaxImageSide, "bomb.png: 16384x16384 is too large (at most 8192x8192)"},
+      {8193, 1, kMaxImageSide, "bomb.png: 8193x1 is too large (at most 8192x8192)"},
+      {1, 2048, 1024, "bomb.png: 1x2048 is too large (at most 1024x1024)"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.logged);
+    Mem("bomb.png", imagewriter::PatchPngSize(one, c.w, c.h));
+    TResult r;
+    testing::internal::CaptureStderr();
+    r.ok = EzPngLoadImage("bomb.png", &r.pixels, &r.width, &r.height, &r.side, &r.color, &r.alpha,
+                          c.maxSide);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.pixels, nullptr);
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
+  }
+  // Up to the limit the picture decodes.
+  spec.width = 1024;
+  Mem("edge.png", WritePng(spec));
+  TResult r;
+  r.ok = EzPngLoadImage("edge.png", &r.pixels, &r.width, &r.height, &r.side, &r.color, &r.alpha, 1024);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.side, 1024);
 }
 
 // The largest side still decodes; the 1 GiB square is zeroed by the allocator, so only

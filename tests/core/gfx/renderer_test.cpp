@@ -1,9 +1,13 @@
 #include "core/gfx/renderer.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "../../gl/glrun.h"
+#include "core/app/statisticsoverlay.h"
 #include "core/gfx/drawspec.h"
+#include "core/gfx/rendererhud.h"
 #include "core/gfx/texture.h"
 #include "core/gfx/vertexset.h"
 #include "sys/timesource.h"
@@ -194,6 +198,57 @@ TEST_F(TRendererState, FrameRateNeverDividesByZero)
     renderer->EndDraw(false);
   }
   EXPECT_FLOAT_EQ(renderer->GetFramesPerSecond(), 15);
+}
+
+struct THUDLog
+{
+  int made = 0, deleted = 0;
+  std::vector<float> drawn;
+};
+THUDLog gHUDLog;
+
+struct TFakeHUD : TRendererHUD
+{
+  ~TFakeHUD() override { ++gHUDLog.deleted; }
+  void Draw(float fps) override { gHUDLog.drawn.push_back(fps); }
+  static TRendererHUD* Make()
+  {
+    ++gHUDLog.made;
+    return new TFakeHUD;
+  }
+};
+
+TEST_F(TRendererState, HUDIsMadeOnItsFirstFrameAndGoesWithTheRenderer)
+{
+  TRenderer::ShutDown();
+  TRenderer::SetHUDMaker(&TFakeHUD::Make);
+  renderer = TRenderer::GetInstance();
+  renderer->SetOption("texture_rectangle", "1");
+  glrun::Run().data->SetDisplay(800, 600, false);
+  renderer->EndDraw(false);
+  EXPECT_EQ(gHUDLog.made, 0);
+  EXPECT_FALSE(renderer->ToggleHUD());
+  renderer->EndDraw(false);
+  renderer->EndDraw(false);
+  EXPECT_EQ(gHUDLog.made, 1);
+  EXPECT_EQ(gHUDLog.drawn.size(), 2u);
+  EXPECT_TRUE(renderer->ToggleHUD());
+  renderer->EndDraw(false);
+  EXPECT_EQ(gHUDLog.drawn.size(), 2u);
+  EXPECT_EQ(gHUDLog.deleted, 0);
+
+  TRenderer::ShutDown();
+  EXPECT_EQ(gHUDLog.deleted, 1);
+  // Without a maker a switched-on HUD draws nothing.
+  TRenderer::SetHUDMaker(nullptr);
+  renderer = TRenderer::GetInstance();
+  renderer->SetOption("texture_rectangle", "1");
+  glrun::Run().data->SetDisplay(800, 600, false);
+  renderer->ToggleHUD();
+  renderer->EndDraw(false);
+  renderer->ToggleHUD();
+  EXPECT_EQ(gHUDLog.made, 1);
+  TRenderer::SetHUDMaker(&TStatisticsOverlay::Make);
 }
 
 }  // namespace

@@ -134,7 +134,22 @@ TEST_F(TTextureTest, MissingExtensionTriesPngThenJpg)
 
 TEST_F(TTextureTest, OversizeNeedsTheSlowOption)
 {
+  // Refused from the file's header, with a line that says why.
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(TTexture::Get("tex/huge.png", 0));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("tex/huge.png: 1025x10 is too large (at most 1024x1024)"), std::string::npos)
+      << log;
+  // Even the option slow takes no image bomb: a JPEG of a few hundred bytes claiming
+  // 16000x16000 is never decoded.
+  imagewriter::TJpegSpec spec;
+  spec.width = spec.height = 16;
+  std::string bomb = imagewriter::PatchJpegSize(imagewriter::WriteJpeg(spec), 16000, 16000);
+  glrun::AddFile("tex/bomb.jpg", std::vector<unsigned char>(bomb.begin(), bomb.end()));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(TTexture::Get("tex/bomb.jpg?slow", 0));
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("tex/bomb.jpg: 16000x16000 is too large"), std::string::npos) << log;
   boost::shared_ptr<TTexture> slow = TTexture::Get("tex/huge.png?slow", 0);
   ASSERT_TRUE(slow);
   EXPECT_TRUE(slow->IsSimple());

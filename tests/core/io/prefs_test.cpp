@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/base/config.h"
 #include "core/base/encrypt.h"
 #include "core/io/file.h"
@@ -148,7 +150,11 @@ protected:
   }
 
   fs::path File() const { return mDir / "prefs.dat"; }
-  fs::path Bad() const { return mDir / "prefs.dat.bad"; }
+  // The n-th kept copy of a damaged file.
+  fs::path Bad(int n = 0) const
+  {
+    return mDir / ("prefs.dat.bad" + (n > 0 ? "." + std::to_string(n) : std::string()));
+  }
 
   fs::path mDir;
   std::string mInstall = std::string(64, '\0');
@@ -321,6 +327,7 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatPrecedesTheDamageAndAreKeptAside)
   {
     SCOPED_TRACE(c.what);
     Spit(Bad(), "an older damaged file");
+    fs::remove(Bad(1));
     Spit(File(), c.bytes);
     testing::internal::CaptureStderr();
     {
@@ -335,7 +342,8 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatPrecedesTheDamageAndAreKeptAside)
     }
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("damaged"), std::string::npos) << log;
-    EXPECT_EQ(Slurp(Bad()), c.bytes);
+    EXPECT_EQ(Slurp(Bad()), "an older damaged file") << "an earlier copy is never replaced";
+    EXPECT_EQ(Slurp(Bad(1)), c.bytes);
     TPrefs reread(false);
     EXPECT_STREQ(reread.GetStr("new", "", -1).c_str(), "1");
     EXPECT_STREQ(reread.GetStr("kept", "-", -1).c_str(), c.keptValue ? "yes" : "-");
@@ -343,11 +351,130 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatPrecedesTheDamageAndAreKeptAside)
 
   // A whole file is never put aside.
   fs::remove(Bad());
+  fs::remove(Bad(1));
   {
     TPrefs prefs(true);
     prefs.SetStr("again", "2", -1, true);
   }
   EXPECT_FALSE(fs::exists(Bad()));
+}
+
+// A pipe in the file's place would block the reader for ever, a folder reads as an
+// endless size and a huge file would be read whole: none of them is read.
+TEST_F(PrefsTest, EachDamagedFileGetsItsOwnCopyUpToFive)
+{
+  for (int i = 0; i < 7; ++i)
+  {
+    Spit(File(), "damaged " + std::to_string(i));
+    testing::internal::CaptureStderr();
+    {
+      TPrefs prefs(true);
+      prefs.SetStr("n", std::to_string(i).c_str(), -1, true);
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    if (i < 5)
+      EXPECT_NE(log.find("kept as user:prefs.dat.bad"), std::string::npos) << log;
+    else
+      EXPECT_NE(log.find("5 damaged copies of user:prefs.dat are kept already"), std::string::npos)
+          << log;
+    TPrefs reread(false);
+    EXPECT_STREQ(reread.GetStr("n", "", -1).c_str(), std::to_string(i).c_str());
+  }
+  for (int n = 0; n < 5; ++n)
+    EXPECT_EQ(Slurp(Bad(n)), "damaged " + std::to_string(n));
+  EXPECT_FALSE(fs::exists(Bad(5)));
+}
+
+TEST_F(PrefsTest, AnythingButARegularFileIsKeptAsideUnread)
+{
+  struct
+  {
+    const char* what;
+    fs::file_type type;
+  } cases[] = {
+      {"folder", fs::file_type::directory},
+      {"pipe", fs::file_type::fifo},
+      {"3 GB file", fs::file_type::regular},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(mDir);
+    fs::create_directories(mDir);
+    if (c.type == fs::file_type::directory)
+    {
+      fs::create_directory(File());
+      Spit(File() / "inside", "x");
+    }
+    else if (c.type == fs::file_type::fifo)
+    {
+      ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    }
+    else
+    {
+      // Sparse: no disk space is used.
+      Spit(File(), "");
+      fs::resize_file(File(), 3ull << 30);
+    }
+    testing::internal::CaptureStderr();
+    {
+      TPrefs readOnly(false);
+      EXPECT_STREQ(readOnly.GetStr("k", "default", -1).c_str(), "default");
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::status(File()).type(), c.type) << "a read-only store moves nothing";
+    size_t at = log.find("Preferences: user:prefs.dat");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("prefs.dat", at + 30), std::string::npos) << "one line: " << log;
+
+    testing::internal::CaptureStderr();
+    {
+      TPrefs prefs(true);
+      EXPECT_STREQ(prefs.GetStr("k", "default", -1).c_str(), "default");
+      prefs.SetStr("k", "v", -1, true);
+    }
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::status(Bad()).type(), c.type) << log;
+    EXPECT_EQ(fs::status(File()).type(), fs::file_type::regular) << log;
+    TPrefs reread(false);
+    EXPECT_STREQ(reread.GetStr("k", "", -1).c_str(), "v");
+  }
+}
+
+TEST_F(PrefsTest, EmptyFileIsReportedAndTakenAsNone)
+{
+  Spit(File(), "");
+  testing::internal::CaptureStderr();
+  {
+    TPrefs prefs(true);
+    EXPECT_EQ(prefs.GetNumUsers(), 0);
+    prefs.SetStr("k", "v", -1, true);
+  }
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log, "Preferences: user:prefs.dat is empty; defaults used\n");
+  EXPECT_FALSE(fs::exists(Bad())) << "nothing in it to keep";
+  TPrefs reread(false);
+  EXPECT_STREQ(reread.GetStr("k", "", -1).c_str(), "v");
+}
+
+TEST_F(PrefsTest, StoreThatWouldNotLoadAgainIsNotSaved)
+{
+  {
+    TPrefs prefs(true);
+    prefs.SetStr("small", "1", -1, true);
+  }
+  std::string before = Slurp(File());
+  std::string big(3500000, 'x');
+  testing::internal::CaptureStderr();
+  {
+    TPrefs prefs(true);
+    for (int i = 0; i < 4; ++i)
+      prefs.SetStr(("big" + std::to_string(i)).c_str(), big.c_str(), -1, false);
+    prefs.SetStr("big4", big.c_str(), -1, true);
+  }
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Preferences not saved"), std::string::npos) << log;
+  EXPECT_EQ(Slurp(File()), before);
 }
 
 TEST_F(PrefsTest, StaleTemporaryFileAndWriteFailures)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -193,6 +194,37 @@ TEST_F(StringTableTest, RowScanningRules)
   for (const str& s : labels)
     got.push_back(s.c_str());
   EXPECT_EQ(got, (std::vector<std::string>{"flash01_01", "flash7"}));
+}
+
+TEST_F(StringTableTest, FaultyFilesAreNamedOnce)
+{
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(mTable.LoadStringTable(Put("good.xml", Sheet(kRows)).c_str()));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a sound file is read in silence";
+
+  // A cell closed by the wrong tag: the rows up to it still count.
+  std::string faulty = Sheet({{"BEFORE", "kept"}, {"BROKEN", "text</Cell>"}, {"AFTER", "also"}});
+  std::string name = Put("faulty.xml", faulty);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(mTable.LoadStringTable(name.c_str()));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("String table " + name + ": line 11: </Cell> closes <Data>; read as far as it goes\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(Get("BEFORE"), "kept");
+
+  std::string packed = Put("packed.xml", Zxml("<Workbook><Table><Row><Data>K</Data></Row>"));
+  testing::internal::CaptureStderr();
+  mTable.LoadStringTable(packed.c_str());
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find(packed + ": line 1: <Table> is not closed"), std::string::npos) << log;
+
+  std::string rowless = Put("rowless.xml", "these are no strings");
+  testing::internal::CaptureStderr();
+  mTable.LoadStringTable(rowless.c_str());
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log, "String table " + rowless + " holds no rows\n");
 }
 
 TEST_F(StringTableTest, CompressedTables)

@@ -112,6 +112,55 @@ TEST(XmlReader, EdgeCasesOfTheDialect)
     EXPECT_EQ(Read(c[0]), c[1]) << "input: " << c[0];
 }
 
+// The reader stays forgiving; a caller that asks learns the first fault it passed over.
+TEST(XmlReader, FaultsPassedOverAreNamedWhenAsked)
+{
+  const char* cases[][2] = {
+      {kSample, ""},
+      {"<a></b>more text", "line 1: </b> closes <a>"},
+      {"<a>\n<b>\n</a>\n", "line 3: </a> closes <b>"},
+      {"<a><b>deep", "line 1: <b> is not closed"},
+      {"<a x=", "line 1: the text ends inside a tag"},
+      {"<a/></x><b/>", "line 1: </x> closes nothing; the rest is not read"},
+      {"<a k=1 lonely other=3/>", "line 1: attribute lonely has no value"},
+      {"<a\n flag>", "line 2: attribute flag has no value"},
+      {"<a>one \"\" two</a>", "line 1: an empty quoted word ends <a>"},
+      {"<a>\n</b>\n</c>", "line 2: </b> closes <a>"},  // the first fault only
+      {"<!DOCTYPE html><a><!-- x y --><b/></a>", ""},
+      {"", ""},
+  };
+  for (auto& c : cases)
+  {
+    SCOPED_TRACE(c[0]);
+    TXmlNode root;
+    str problem = "stale";
+    root.ParseString(c[0], strlen(c[0]), &problem);
+    EXPECT_STREQ(problem.c_str(), c[1]);
+    EXPECT_EQ(Dump(&root), Read(c[0])) << "asking changes nothing read";
+    EXPECT_STREQ(hbXmlProblem(c[0], strlen(c[0])).c_str(), c[1]);
+  }
+  str problem;
+  TXmlNode root;
+  std::string packed = Zxml("<a><b></a>");
+  root.ParseString(packed.data(), packed.size(), &problem);
+  EXPECT_STREQ(problem.c_str(), "line 1: </a> closes <b>");
+  packed.resize(packed.size() - 4);
+  testing::internal::CaptureStderr();
+  root.ParseString(packed.data(), packed.size(), &problem);
+  testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(problem.c_str(), "the compressed block does not unpack");
+  root.ParseFile("::no/such/file.xml", &problem);
+  EXPECT_STREQ(problem.c_str(), "");
+  // The program's own files read without a fault.
+  for (const char* file : {"settings.xml", "strings.xml"})
+  {
+    TXmlNode assets;
+    assets.ParseFile((std::string("::") + QUILLON_SOURCE_DIR + "/src/main/assets/" + file).c_str(), &problem);
+    EXPECT_STREQ(problem.c_str(), "") << file;
+    EXPECT_NE(Dump(&assets), "") << file;
+  }
+}
+
 TEST(XmlReader, LookUpAndIteration)
 {
   TXmlNode root;

@@ -31,6 +31,10 @@ public:
     std::vector<TGlyph> smile = {{0x263A, 0, 20, -8, 0, 20, TProgram().Fill().Rect(0, -8, 20, 0).End()},
                                  {'W', 0, 10, -8, 0, 10, TProgram().End()}};
     AddFont("fonts/default.mvec", BuildFont(smile));
+    // 'f' reaches 4 units past its advance.
+    std::vector<TGlyph> overhang = {{'a', 0, 10, -8, 2, 10, TProgram().End()},
+                                    {'f', 0, 14, -8, 0, 10, TProgram().End()}};
+    AddFont("overhang.mvec", BuildFont(overhang));
   }
 };
 ::testing::Environment* const gFonts = ::testing::AddGlobalTestEnvironment(new Fonts);
@@ -126,6 +130,111 @@ TEST(TextLayout, LongWordsBreakBeforeTheOverflowingCharacter)
   // Wider than the box: one character a line, and the layout ends.
   EXPECT_EQ(LineTexts(Layout("abc", 0)), (TLines{"a", "b", "c"}));
   EXPECT_EQ(LineTexts(Layout("a b", 10)), (TLines{"a", " ", "b"}));
+}
+
+// Where a full line breaks, and how high it stays.
+TEST(TextLayout, FullLines)
+{
+  typedef std::vector<int> THeights;
+  struct
+  {
+    const char* text;
+    unsigned width;
+    bool legacy;
+    TLines lines;
+    THeights heights;
+  } cases[] = {
+      // Pushed past the box by a tab, the first character starts the next line.
+      {"<tab pos='500'>a", 100, false, {"", "a"}, {25, 25}},
+      {"<tab pos='500'>a", 100, true, {"a"}, {25}},
+      {"<tab pos='500'>ab", 100, false, {"", "ab"}, {25, 25}},
+      // Only a character at the line's very beginning stays when it does not fit.
+      {"<b>ab", 10, false, {"", "a", "b"}, {25, 25, 25}},
+      {"abc", 0, false, {"a", "b", "c"}, {25, 25, 25}},
+      {"abcdefgh", 100, false, {"abcd", "efgh"}, {25, 25}},
+      {"abcdefgh", 100, true, {"abcde", "fgh"}, {25, 25}},
+      {"a b", 10, false, {"a", " ", "b"}, {25, 25, 25}},
+      {" abcdefg", 100, false, {" abc", "defg"}, {25, 25}},
+      // Wrapped at a space of an earlier run, the run being read still counts.
+      {"ab <font size='50'>cdef", 200, false, {"ab", "cdef"}, {50, 50}},
+      {"ab <font size='50'>cdef", 200, true, {"ab", "cdef"}, {50, 50}},
+      // The runs after the space leave the line but keep its height.
+      {"ab <font size='50'>c</font>defghij", 200, false, {"ab", "cdefghij"}, {50, 50}},
+      {"ab <b>cdefghij", 200, false, {"ab", "cdefghij"}, {25, 25}},
+      {"ab cdefgh", 100, false, {"ab", "cdef", "gh"}, {25, 25, 25}},
+      // Tags after the space are read once: the closed font does not outlive its tag.
+      {"ab <font size='50'>cdef</font> gh", 200, false, {"ab", "cdef", "gh"}, {50, 50, 25}},
+      {"a <font size='50'>b</font> <font size='10'>c</font> d", 60, false, {"a", "b", "c d"}, {50, 50, 25}},
+  };
+  for (auto& c : cases)
+  {
+    TTextGraphic::mLegacyLineWrap = c.legacy;
+    TGraphic g = Layout(c.text, c.width);
+    TTextGraphic::mLegacyLineWrap = false;
+    EXPECT_EQ(LineTexts(g), c.lines) << c.text << " in " << c.width;
+    THeights heights;
+    for (auto& line : g->mLines) heights.push_back(line->mHeight);
+    EXPECT_EQ(heights, c.heights) << c.text << " in " << c.width;
+  }
+
+  TGraphic tab = Layout("<tab pos='500'>a", 100);
+  ASSERT_EQ(tab->GetLineCount(), 2);
+  EXPECT_EQ(Line(tab, 1).mRuns.at(0).mXStart, 0);
+  EXPECT_EQ(Line(tab, 1).mRuns.at(0).mXEnd, 21);
+  // The emptied run stays on the first line, ending where the space began.
+  TGraphic big = Layout("ab <font size='50'>cdef", 200);
+  const std::vector<TTextRun>& runs = Line(big, 0).mRuns;
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].mXEnd, 41);
+  EXPECT_EQ(runs[1].mEnd, runs[1].mStart - 1);
+  EXPECT_EQ(runs[1].mSize, 50);
+  EXPECT_EQ(runs[1].mXEnd, 41);
+  EXPECT_EQ(Line(big, 0).mBaseline, 158);
+}
+
+// Where the pen stands after slants, carets, overhanging glyphs and a wrap.
+TEST(TextLayout, PenMoves)
+{
+  struct
+  {
+    const char* text;
+    unsigned flags;
+    const char* font;
+    std::vector<int> xEnds;  // of the first line's runs
+    float xOffset;
+  } cases[] = {
+      // Entering a slant adds a third of the descent, leaving it a third of the ascent.
+      {"a<i>b</i>c", 0, "test.mvec", {21, 42, 67}, 1.5f},
+      // A caret opening a slanted run stands before the slant's shift.
+      {"<i><cursor>b", 0, "test.mvec", {0, 0, 21}, 1.5f},
+      // The next glyph starts at the advance, not at the overhang.
+      {"ff", 0, "overhang.mvec", {49}, 1.5f},
+      {"fa", 0, "overhang.mvec", {41}, 1.5f},
+      // A wrapped line is as wide as the text before the space.
+      {"ab cdef", 1, "test.mvec", {41}, -19},
+  };
+  for (auto& c : cases)
+  {
+    TGraphic g = Layout(c.text, 100, c.flags, 25, 100, c.font);
+    std::vector<int> xEnds;
+    for (const TTextRun& r : Line(g, 0).mRuns) xEnds.push_back(r.mXEnd);
+    EXPECT_EQ(xEnds, c.xEnds) << c.text;
+    EXPECT_FLOAT_EQ(Line(g, 0).mXOffset, c.xOffset) << c.text;
+  }
+}
+
+TEST(TextLayout, LegacyLineWrapIsSwitchedOnByAnySetting)
+{
+  TTextGraphic::mLegacyLineWrap = false;
+  TConfig::Set("legacylinewrapx", "1");
+  EXPECT_EQ(LineTexts(Layout("abcdefgh")), (TLines{"abcd", "efgh"}));
+  TConfig::Set("legacylinewrap", "0");
+  EXPECT_EQ(LineTexts(Layout("abcdefgh")), (TLines{"abcde", "fgh"}));
+  // Clearing the settings does not switch it off.
+  TConfig::Clear();
+  EXPECT_EQ(LineTexts(Layout("abcdefgh")), (TLines{"abcde", "fgh"}));
+  EXPECT_TRUE(TTextGraphic::LegacyLineWrap());
+  TTextGraphic::mLegacyLineWrap = false;
 }
 
 TEST(TextLayout, QuarterPixelPens)

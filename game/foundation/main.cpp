@@ -1,0 +1,82 @@
+// The game's entry: its identity in the configuration table, then the framework, which
+// calls Main once the window, renderer and script layer stand.
+#include "core/app/gamestatelog.h"
+#include "core/app/platform.h"
+#include "core/gfx/renderer.h"
+#include "core/io/stringtable.h"
+#include "core/ui/windowmanager.h"
+#include "core/ui/windowscript.h"
+#include "foundation/audiomanager.h"
+#include "foundation/gameloop.h"
+#include "foundation/gamenames.h"
+#include "foundation/metrics.h"
+#include "foundation/resourcemanager.h"
+#include "foundation/settings.h"
+#include "foundation/spriteholder.h"
+#include "foundation/statistics.h"
+#include "foundation/utils.h"
+#include "mac/hollenbyexec.h"
+#include "windowtypes.h"
+
+// The build setting GASTROVA_ENCRYPTION_KEY: it keys the preference and hiscore files, so
+// builds that share saves share it. It hides the files from casual reading, no more.
+#ifndef GASTROVA_ENCRYPTION_KEY
+#error "GASTROVA_ENCRYPTION_KEY is set by the build"
+#endif
+
+namespace {
+
+const char* const kMainScript = "scripts/mainloop.lua";
+
+void QuillonInit()
+{
+  TPlatform::SetConfig(TPlatform::kGameName, "gastrova");
+  TPlatform::SetConfig(TPlatform::kEncryptionKey, GASTROVA_ENCRYPTION_KEY);
+  TPlatform::SetConfig(TPlatform::kHBGameHandle, HBGAMEHANDLE);
+  for (int i = 0; i < kGameModeCount; ++i)
+    TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kHBGameModeName, i + 1), HBGAMEMODENAMES[i]);
+  for (int i = 0; i < kGameMedalCount; ++i)
+    TPlatform::SetConfig(str::getFormatted("%s%d", TPlatform::kHBGameMedalName, i + 1), HBGAMEMEDALNAMES[i]);
+}
+
+void Main(TPlatform* platform, const char*)
+{
+  TRenderer::GetInstance()->SetOption("texture_rectangle", "1");
+  // The test hook sees the session's commands from the first one on.
+  TGameStateLog::InstallFromEnvironment();
+  TMetrics::Initialize();
+  if (TStringTable* strings = platform->GetStringTable())
+    platform->SetWindowTitle(strings->GetString("windowtitle", "", "", "", "", ""));
+
+  TResourceManager::Create();
+  TSettings::CreateSettings()->InitGameToSettings();
+  TAudioManager::Create();
+  TUtils::Create();
+  TSpriteHolder::Create();
+  TResourceManager* resources = TResourceManager::GetInstance();
+  resources->LoadCursors();
+  platform->SetCursor(resources->GetCursor(TResourceManager::kCursorArrow), TPoint{1, 1}, false);
+
+  TWindowManager* windows = TWindowManager::GetInstance();
+  RegisterGameWindowTypes(windows);
+  windows->GetScript()->RunScript(kMainScript);
+
+  TPlatformLoopHost host(platform);
+  TGameLoop(&host).Run(platform);
+
+  TSpriteHolder::Delete();
+  TSettings::DeleteSettings();
+  TUtils::Delete();
+  TAudioManager::Delete();
+  TResourceManager::Delete();
+  TStatistics::Delete();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  QuillonInit();
+  HollenbyExec(argc, argv, Main, false);
+  return 0;
+}

@@ -1,0 +1,44 @@
+#ifndef GASTROVA_SCREENS_MAINMENU_H
+#define GASTROVA_SCREENS_MAINMENU_H
+
+#include "core/ui/window.h"
+#include "foundation/scriptbinder.h"
+
+// The factory of main menus; its address is TMainMenu::ClassId().
+TWindow* TMainMenuDynamicCreate();
+
+// The window at the heart of the main menu screen: its buttons are the script's; the
+// window switches the metrics to menu time, starts the menu music and the arrow cursor,
+// greets the current player by name and opens the start loader on the first menu of a
+// run. Binds the Lua global SetWelcomeName while it lives. Main thread only.
+class TMainMenu : public TWindow
+{
+public:
+  static const char* const kStartLoaderText;
+
+  TMainMenu();
+  ~TMainMenu() override;
+
+  const char* GetTypeName() const override { return "TMainMenu"; }
+  bool IsKindOf(TClassId classId) const override
+  {
+    return classId == ClassId() || TWindow::IsKindOf(classId);
+  }
+  static TClassId ClassId() { return reinterpret_cast<TClassId>(&TMainMenuDynamicCreate); }
+
+  void Init(TWindowStyle& style) override;
+  void PostChildrenInit(TWindowStyle& style) override;
+  // Every frame: the game timers, and the start loader on the run's first menu.
+  bool OnTaskAnimate() override;
+
+  // The greeting of the current player; without any player the greeting and the
+  // change-player button are hidden, and nothing here shows them again.
+  void SetWelcomeName();
+
+private:
+  void Hide(const char* child);
+
+  TScriptBinder<TMainMenu> mBinder;
+};
+
+#endif

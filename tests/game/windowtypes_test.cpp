@@ -1,0 +1,55 @@
+// The game's window types: registered in their one order, each making its own class from
+// script text, and the game's classes replacing the framework's under the same name.
+#include "windowtypes.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/ui/slider.h"
+#include "core/ui/textedit.h"
+#include "core/ui/windowscript.h"
+#include "foundation/loader.h"
+#include "foundation/startloader.h"
+#include "screens/chooseplayer.h"
+#include "screens/mainmenu.h"
+#include "screens/options.h"
+#include "../core/windowfixture.h"
+
+TEST(GameWindowTypes, AreRegisteredInTheirOneOrder)
+{
+  std::vector<std::string> names;
+  for (const TGameWindowType& type : GameWindowTypes()) names.push_back(type.mName);
+  // The types of the screens and of level play that are still to come take their places
+  // between these.
+  EXPECT_EQ(names, (std::vector<std::string>{"StartLoader", "Loader", "MainMenu", "OptionsWindow", "Slider",
+                                             "ChoosePlayerWindow", "TextEdit"}));
+}
+
+TEST(GameWindowTypes, EachNameMakesItsClass)
+{
+  TWindowRun run;
+  TWindowScript* script = run.wm->GetScript();
+  RegisterGameWindowTypes(run.wm);
+  struct Case
+  {
+    const char* name;
+    TClassId id;
+  } cases[] = {
+      {"StartLoader", TStartLoader::ClassId()}, {"Loader", TLoader::ClassId()},
+      {"MainMenu", TMainMenu::ClassId()},       {"OptionsWindow", TOptions::ClassId()},
+      {"Slider", TSlider::ClassId()},           {"ChoosePlayerWindow", TChoosePlayer::ClassId()},
+      {"TextEdit", TTextEdit::ClassId()},
+  };
+  for (const Case& c : cases)
+  {
+    EXPECT_EQ(script->GetWindowType(c.name), c.id) << c.name;
+    TWindow* made = TWindow::CreateFromId(script->GetWindowType(c.name));
+    ASSERT_NE(made, nullptr) << c.name;
+    EXPECT_TRUE(made->IsKindOf(c.id)) << c.name;
+    delete made;
+  }
+  // Nothing without a manager, and nothing breaks.
+  RegisterGameWindowTypes(nullptr);
+}
