@@ -55,6 +55,59 @@ public:
   // of the queue's.
   void ChangeCustomersMood(int n);
 
+  // Tutorial hooks (gvlevelhooks.cpp): each reads or sets the scene as it is at the call.
+  // A seated customer is one a seat holds; a hook naming one station answers false, or
+  // does nothing, in a level without that station.
+  bool IsCustomerQueueEmpty();
+  bool IsCustomerGrabbed();
+  bool IsQuenbyCooking();
+  bool IsPizzaReady();
+  int ItemsVessaHas_Count();
+  bool IsRiceReady();
+  bool IsMeatReady();
+  bool IsJuicePreparing();
+  bool IsJuiceReady();
+  bool IsJuiceTaken();
+  bool IsYoghurtPreparing();
+  bool IsYoghurtReady();
+  bool IsYoghurtTaken();
+  bool IsLeftSuperFlameButtonReady();
+  bool IsRightSuperFlameButtonReady();
+  bool TenSecondsToEnd();
+  bool IsItemOrdered(int code);
+  bool IsCustomerSitting();
+  bool CustomersFinishedEating();
+  bool CustomersPayed();
+  bool CustomersGone();
+  // Locks take effect on the objects that match now, not on those that match later.
+  void SetLockAll(bool lock);
+  void SetLockVessa(bool lock);
+  void SetLockCustomerQueue(bool lock);
+  void SetLockCustomersInQueue(bool lock, int count);
+  // The first count seats of the level file, taken or free.
+  void SetLockCustomerPlaces(bool lock, int count);
+  void SetLockCustomers(bool lock);
+  void SetLockEatingCustomers(bool lock);
+  void SetLockPayingCustomers(bool lock);
+  void SetLockDirtyPlates(bool lock);
+  void SetLockTakePizza(bool lock);
+  void SetLockCookPizza(bool lock);
+  void SetLockTrashbin(bool lock);
+  void SetLockRawMeat(bool lock);
+  void SetLockRawRice(bool lock);
+  void SetLockLeftSt(bool lock);
+  void SetLockRightSt(bool lock);
+  void SetLockBlender(bool lock);
+  void SetLockYoghurt1(bool lock);
+  void SetLockFruit01(bool lock);
+  void SetLeftStDenyOverCook(bool deny);
+  void SetRightStDenyOverBurn(bool deny);
+  void SetCustomersDenyDecreaseMood(bool deny);
+  void SetBlenderCustomersDenyDecreaseMood(bool deny);
+  void SetYoghurtCustomersDenyDecreaseMood(bool deny);
+  void SetDessertCustomerWantDessert(bool hold);
+  void ForceNextCustomer(int count);
+
   // The scene in update and hit-test order.
   const std::list<TGVGameObject*>& GetObjects() const { return mObjects; }
   // The seats in the order of the level file.
