@@ -844,20 +844,8 @@ bool TGVCustomer::IsFlirtPossible(TGVCustomer* other) const
   return (mKind == 7 && other->mKind == 8) || (mKind == 8 && other->mKind == 7);
 }
 
-void TGVCustomer::ReceiveFlirt() {}
-
-// Neighbours do not flirt or make noise yet: these keep their places in the frame step.
-void TGVCustomer::UpdateInteraction(float) {}
-
-void TGVCustomer::UpdateHearts(float) {}
-
-// A reaction nobody starts yet ends at once, so a customer never stays in one.
-void TGVCustomer::UpdateReaction(float)
-{
-  SetState(mPrevState);
-  mTimerKind = mPrevTimerKind;
-  mTimer = mPrevTimer;
-}
+// The neighbour interactions, the reactions to them and the hearts are in
+// gvcustomerinteraction.cpp.
 
 void TGVCustomer::SetBodyAlpha(float alpha, bool all)
 {
