@@ -176,6 +176,21 @@ TEST_F(CustomerDataTest, EveryOrderIsChargedFor)
     if (main == TGVItemCodes::kItemPlate)
     {
       EXPECT_NE(a.order[1] + a.order[2] + a.order[3], 0) << a.where << ": a plate with nothing on it";
+      // The waitress can bring a centre product alone, and a dish of one part of each kind.
+      int simple = 0, parts = 0;
+      int kinds[3] = {0, 0, 0};
+      for (int i = 1; i < 4; ++i)
+      {
+        const int part = a.order[i];
+        if (part == 0) continue;
+        ++parts;
+        if (TGVItemCodes::IsSimple(part)) ++simple;
+        if (part >= TGVItemCodes::kItemLeft1 && part < TGVItemCodes::kItemRight1) ++kinds[0];
+        if (part >= TGVItemCodes::kItemRight1 && part < TGVItemCodes::kItemSauce1) ++kinds[1];
+        if (part >= TGVItemCodes::kItemSauce1) ++kinds[2];
+      }
+      EXPECT_TRUE(simple == 0 || parts == 1) << a.where << ": a centre product on a dish";
+      for (int k : kinds) EXPECT_LE(k, 1) << a.where << ": two parts of one kind";
     }
     if (a.dessert)
     {
