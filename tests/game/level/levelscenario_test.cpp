@@ -130,16 +130,16 @@ protected:
   }
 
   // Clicks the seat and steps until the waitress is done there; the mood its customer had
-  // in the frame before anything happened comes back.
+  // once the score moved comes back (a quick payment raises it just before paying).
   int ClickSeatAndWait(TGVCustomerPlace* seat)
   {
     EXPECT_TRUE(ClickObject(seat));
-    int mood = seat->GetCustomer() ? seat->GetCustomer()->GetMood() : -1;
+    int mood = -1;
     const int score = Record().levelscore;
     for (int frame = 0; frame < 2000 && !Idle(); ++frame)
     {
-      if (seat->GetCustomer() && Record().levelscore == score) mood = seat->GetCustomer()->GetMood();
       Step();
+      if (mood < 0 && Record().levelscore != score && seat->GetCustomer()) mood = seat->GetCustomer()->GetMood();
     }
     return mood;
   }
@@ -228,6 +228,15 @@ TEST_F(LevelScenarioTest, TheFirstPartyIsSeatedServedPaidAndClearedUp)
   }
   // Dirty plates cost nothing in the bin.
   EXPECT_EQ(Score(), mModel.score);
+  // The effects of the rules, in the order the rules play them.
+  std::vector<std::string> chain = {"audio/sfx/game/people_sit.ogg",       "audio/sfx/game/vessa_take.ogg",
+                                    "audio/sfx/game/vessa_bring.ogg",      "audio/sfx/game/people_eat.ogg",
+                                    "audio/sfx/game/people_exit_happy.ogg", "audio/sfx/game/vessa_clear.ogg",
+                                    "audio/sfx/game/vessa_throw_out.ogg"};
+  size_t next = 0;
+  for (const std::string& sound : Sounds())
+    if (next < chain.size() && sound == chain[next]) ++next;
+  EXPECT_EQ(next, chain.size()) << "the effects stop matching at " << (next < chain.size() ? chain[next] : "");
   EXPECT_EQ(CountSound("audio/sfx/game/vessa_clear.ogg"), size);
   EXPECT_GE(CountSound("audio/sfx/game/vessa_throw_out.ogg"), 1);
   EXPECT_EQ(CountSound("audio/sfx/game/people_exit_happy.ogg"), size);
