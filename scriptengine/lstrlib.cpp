@@ -634,8 +634,24 @@ static void addraw(luaL_Buffer *b, const void *data, size_t n) {
   luaL_addlstring(b, static_cast<const char *>(data), n);
 }
 
+// The type a conversion of format reads, or NULL for a conversion that reads nothing.
+static const char *conversionarg(char conv) {
+  switch (conv) {
+    case 'c': case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
+    case 'e': case 'E': case 'f': case 'g': case 'G': case 'b':
+      return "number";
+    case 'q': case 'Q': case 's':
+      return "string";
+    case 'B':
+      return "boolean";
+    default:
+      return NULL;
+  }
+}
+
 static int str_format(lua_State *L) {
   int arg = 1;
+  const int nargs = lua_gettop(L);
   size_t sfl;
   const char *strfrmt = luaL_checklstring(L, arg, &sfl);
   const char *strfrmt_end = strfrmt + sfl;
@@ -658,6 +674,7 @@ static int str_format(lua_State *L) {
     strfrmt = scanformat(L, strfrmt, form);
     char conv = *strfrmt;
     if (strfrmt < strfrmt_end) strfrmt++;
+    if (const char *kind = conversionarg(conv)) luaI_checkpresent(L, arg, nargs, kind);
     switch (conv) {
       case 'c':
       case 'd':
