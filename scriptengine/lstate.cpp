@@ -50,6 +50,7 @@ static void preinit_state(lua_State *L) {
   L->openupval = NULL;
   L->size_ci = 0;
   L->nCcalls = 0;
+  L->nativeoverflow = 0;
   L->base_ci = L->ci = NULL;
   L->end_ci = NULL;
   L->top = L->base = L->stack_last = NULL;

@@ -91,6 +91,7 @@ struct lua_State {
   CallInfo *base_ci;  // the call records
   unsigned short size_ci;
   unsigned short nCcalls;  // nested native-level calls
+  lu_byte nativeoverflow;  // 1 from a native-stack overflow error until it is caught
   lu_byte hookmask;
   lu_byte allowhook;
   lu_byte hookinit;
