@@ -305,10 +305,12 @@ void luaD_poscall(lua_State *L, int wanted, StkId firstResult) {
 
 void luaD_call(lua_State *L, StkId func, int nResults) {
   lua_assert(!(L->ci->state & CI_CALLING));
-  if (++L->nCcalls >= LUA_MAXCCALLS) {
-    if (L->nCcalls == LUA_MAXCCALLS)
+  L->nCcalls++;
+  global_State *g = G(L);
+  if (++g->nCdepth >= LUA_MAXCCALLS) {
+    if (g->nCdepth == LUA_MAXCCALLS)
       luaG_runerror(L, "C stack overflow");
-    else if (L->nCcalls >= (LUA_MAXCCALLS + (LUA_MAXCCALLS >> 3)))
+    else if (g->nCdepth >= (LUA_MAXCCALLS + (LUA_MAXCCALLS >> 3)))
       luaD_throw(L, LUA_ERRERR);  // error while handling the overflow
   }
   checknativestack(L);
@@ -316,6 +318,7 @@ void luaD_call(lua_State *L, StkId func, int nResults) {
   if (firstResult == NULL) firstResult = luaV_execute(L);
   luaD_poscall(L, nResults, firstResult);
   L->nCcalls--;
+  G(L)->nCdepth--;
   luaC_checkGC(L);
 }
 
@@ -376,11 +379,15 @@ int lua_resume(lua_State *L, int nargs) {
   } else if (!(ci->state & CI_YIELD)) {
     return resume_error(L, "cannot resume non-suspended coroutine");
   }
-  // The body runs on the resumer's native stack.
-  if (nativestacklow()) return resume_refused(L, nargs, "C stack overflow");
+  // The body runs on the resumer's native stack, so a resume counts as a native level.
+  unsigned short olddepth = G(L)->nCdepth;
+  if (olddepth >= LUA_MAXCCALLS || nativestacklow())
+    return resume_refused(L, nargs, "C stack overflow");
+  G(L)->nCdepth++;
   lu_byte old_allowhooks = L->allowhook;
   lua_assert(L->errfunc == 0 && L->nCcalls == 0);
   int status = luaD_rawrunprotected(L, resume, &nargs);
+  G(L)->nCdepth = olddepth;
   if (status != 0) {  // the coroutine is dead now
     L->ci = L->base_ci;
     L->base = L->ci->base;
@@ -410,6 +417,7 @@ int lua_yield(lua_State *L, int nresults) {
 
 int luaD_pcall(lua_State *L, Pfunc func, void *u, ptrdiff_t old_top, ptrdiff_t ef) {
   unsigned short oldnCcalls = L->nCcalls;
+  unsigned short olddepth = G(L)->nCdepth;
   ptrdiff_t old_ci = saveci(L, L->ci);
   lu_byte old_allowhooks = L->allowhook;
   ptrdiff_t old_errfunc = L->errfunc;
@@ -420,6 +428,7 @@ int luaD_pcall(lua_State *L, Pfunc func, void *u, ptrdiff_t old_top, ptrdiff_t e
     luaF_close(L, oldtop);
     seterrorobj(L, status, oldtop);
     L->nCcalls = oldnCcalls;
+    G(L)->nCdepth = olddepth;
     L->nativeoverflow = 0;
     L->ci = restoreci(L, old_ci);
     L->base = L->ci->base;

@@ -73,6 +73,9 @@ struct global_State {
   TObject _defaultmeta;
   TObject _typemeta[NUM_TYPEMETA];  // default metatable of each type tag
   struct lua_State *mainthread;
+  // Native-level calls nested across every thread, one more for each resume in progress:
+  // coroutines resumed from coroutines all run on the one native stack.
+  unsigned short nCdepth;
   Node dummynode[1];  // node part of every table without one
   TString *tmname[TM_N];
 };

@@ -20,7 +20,8 @@ struct TRecursion {
   const char *message;  // a part of the error message
 };
 
-// Each recursion nests a native call per level: metamethods, library callbacks, pcall.
+// Each recursion nests a native call per level: metamethods, library callbacks, pcall and
+// resumes of coroutines made by coroutines.
 const TRecursion kRecursions[] = {
     {"__index", "local t = setmetatable({}, {}) getmetatable(t).__index = function(t, k) return t[k] end "
                 "return t.x",
@@ -39,6 +40,10 @@ const TRecursion kRecursions[] = {
     {"__eq", "local mt = {} mt.__eq = function(a, b) return a == b end "
              "local a, b = setmetatable({}, mt), setmetatable({}, mt) return a == b",
      "C stack overflow"},
+    {"coroutine.resume", "local function f() local ok, e = coroutine.resume(coroutine.create(f)) "
+                         "if not ok then error(e, 0) end end f()",
+     "C stack overflow"},
+    {"coroutine.wrap", "local function f() coroutine.wrap(f)() end f()", "C stack overflow"},
     {"erroring handler", "local ok, e = xpcall(function() error('x') end, function(m) error(m) end) error(e, 0)",
      "error in error handling"},
 };
@@ -96,6 +101,47 @@ TEST(NativeNesting, ASmallThreadStackIsGuardedByTheRoomLeft) {
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
   EXPECT_EQ(failures, "");
+}
+
+class NestedResumes : public runtest::LibTest {};
+
+TEST_F(NestedResumes, ABombThatIgnoresTheFailedResumesRunsToItsEnd) {
+  EXPECT_EQ(runtest::Run(L, "local function f() local co = coroutine.create(f) coroutine.resume(co) end f()",
+                         "=test"),
+            "");
+}
+
+// A resume counts as one native level, and the levels of all coroutines add up.
+TEST_F(NestedResumes, CountTowardTheNativeLimitAcrossCoroutines) {
+  ASSERT_EQ(runtest::Run(L,
+                         "local function f() n = n + 1 coroutine.resume(coroutine.create(f)) end\n"
+                         "n = 0 f() resumes = n\n"
+                         "local function g() n = n + 1 pcall(coroutine.resume, coroutine.create(g)) end\n"
+                         "n = 0 g() withpcall = n\n",
+                         "=test"),
+            "");
+  EXPECT_LE(std::stoi(runtest::GlobalString(L, "resumes")), 200);
+  EXPECT_LE(std::stoi(runtest::GlobalString(L, "withpcall")), 100);
+}
+
+TEST_F(NestedResumes, ARefusedCoroutineStaysSuspendedForAShallowerResume) {
+  const char *script =
+      "local function dive()\n"
+      "  local co = coroutine.create(function(a) return 'ran ' .. a end)\n"
+      "  local ok, msg = coroutine.resume(co, 'deep')\n"
+      "  if not ok then refused, why = co, msg return end\n"
+      "  coroutine.resume(coroutine.create(dive))\n"
+      "end\n"
+      "dive()\n"
+      "status = coroutine.status(refused)\n"
+      "ok, result = coroutine.resume(refused, 'later')\n";
+  ASSERT_EQ(runtest::Run(L, script, "=test"), "");
+  EXPECT_EQ(runtest::GlobalString(L, "why"), "C stack overflow");
+  EXPECT_EQ(runtest::GlobalString(L, "status"), "suspended");
+  lua_getglobal(L, "ok");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+  lua_pop(L, 1);
+  EXPECT_EQ(runtest::GlobalString(L, "result"), "ran later");
 }
 
 }  // namespace
