@@ -4,6 +4,7 @@
 
 #include "core/io/file.h"
 #include "core/asset/scriptcode.h"
+#include "core/asset/scriptfilereader.h"
 #include "lauxlib.h"
 #include "lcostate.h"
 #include "lpcdstr.h"
@@ -84,6 +85,7 @@ TScript::TScript(lua_State* L)
   : TAnimTask(nullptr), mState(L), mThread(nullptr), mCreator(nullptr)
 {
   Pause();
+  InstallScriptFileReader();
   if (!mState) mState = lua_open();
   LuaInit();
 }
