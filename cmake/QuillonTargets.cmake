@@ -54,31 +54,20 @@ function(quillon_add_tests dir)
 endfunction()
 
 # Compiles the dialect script SOURCE (a path relative to the calling folder) at build
-# time into a big-endian chunk and adds it to the quillon library as
+# time into a big-endian chunk with the dialect's compiler (qluac, which needs only the
+# script engine) and adds it to the quillon library as
 #   extern const unsigned char SYMBOL[];  extern const unsigned int SYMBOLSize;
-# The compiler is built from the script engine alone: qluac itself links quillon,
-# which would make the library depend on itself.
 set(QUILLON_EMBED_CHUNK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedChunk.cmake)
 function(quillon_embed_chunk source symbol)
-  if(NOT TARGET quillon_chunkc)
-    file(GLOB _engine CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scriptengine/*.cpp)
-    list(FILTER _engine EXCLUDE REGEX "/(qlua|qluac|lauxfile)\\.cpp$")
-    add_library(quillon_chunkc_engine STATIC EXCLUDE_FROM_ALL ${_engine})
-    target_include_directories(quillon_chunkc_engine PUBLIC ${PROJECT_SOURCE_DIR}/scriptengine
-                               ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(quillon_chunkc_engine PUBLIC Boost::headers)
-    add_executable(quillon_chunkc EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/scriptengine/qluac.cpp)
-    target_link_libraries(quillon_chunkc PRIVATE quillon_chunkc_engine)
-  endif()
   get_filename_component(_name ${source} NAME)
   set(_chunk ${CMAKE_CURRENT_BINARY_DIR}/chunks/${_name}.luac)
   set(_cpp ${CMAKE_CURRENT_BINARY_DIR}/chunks/${symbol}.cpp)
   # Compiled from the calling folder so the chunk's source name is the relative path.
   add_custom_command(OUTPUT ${_chunk}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/chunks
-    COMMAND quillon_chunkc -b -o ${_chunk} ${source}
+    COMMAND qluac -b -o ${_chunk} ${source}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    DEPENDS quillon_chunkc ${CMAKE_CURRENT_SOURCE_DIR}/${source}
+    DEPENDS qluac ${CMAKE_CURRENT_SOURCE_DIR}/${source}
     COMMENT "Compiling script chunk ${source}"
     VERBATIM)
   add_custom_command(OUTPUT ${_cpp}

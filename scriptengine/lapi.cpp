@@ -93,6 +93,12 @@ lua_CFunction lua_atpanic(lua_State *L, lua_CFunction panicf) {
 lua_State *lua_newthread(lua_State *L) {
   luaC_checkGC(L);
   lua_State *L1 = luaE_newthread(L);
+  // A coroutine runs under the hooks of the thread that made it, so a host's count hook
+  // also reaches the coroutines its scripts create.
+  L1->hook = L->hook;
+  L1->hookmask = L->hookmask;
+  L1->basehookcount = L->basehookcount;
+  L1->hookcount = L1->basehookcount;
   setthvalue(L->top, L1);
   api_incr_top(L);
   return L1;

@@ -1,30 +1,51 @@
-// Loading a chunk from a file of the framework's virtual file system. Kept apart from the
-// rest of the auxiliary library because it is the one piece that needs the file system.
+// Loading a chunk from a file. The file is read through a reader that the program may
+// replace (luaL_setfilereader); the engine's own reads the disk through stdio.
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-#include "core/io/file.h"
 #include "lauxlib.h"
 #include "lua.h"
 
 namespace {
+
+void *StdioOpen(const char *name, int text) { return std::fopen(name, text ? "r" : "rb"); }
+
+size_t StdioRead(void *file, void *buffer, size_t size) {
+  return std::fread(buffer, 1, size, static_cast<FILE *>(file));
+}
+
+int StdioError(void *file) { return std::ferror(static_cast<FILE *>(file)); }
+
+void StdioClose(void *file) { std::fclose(static_cast<FILE *>(file)); }
+
+const luaL_FileReader kStdioReader = {StdioOpen, StdioRead, StdioError, StdioClose};
+const luaL_FileReader *gReader = &kStdioReader;
+
 struct LoadF {
-  TFile *f;
+  const luaL_FileReader *reader;
+  void *f;
+  size_t pending;  // bytes of buff read ahead to look at the first byte
   char buff[LUAL_BUFFERSIZE];
 };
 
-// hb_open modes
-const int kReadText = 1;
-const int kReadBinary = 0;
 }  // namespace
+
+void luaL_setfilereader(const luaL_FileReader *reader) {
+  gReader = reader != NULL ? reader : &kStdioReader;
+}
 
 static const char *getF(lua_State *, void *ud, size_t *size) {
   LoadF *lf = static_cast<LoadF *>(ud);
-  if (hb_eof(lf->f)) return NULL;
-  int n = hb_read(lf->f, lf->buff, LUAL_BUFFERSIZE);
-  if (n <= 0) return NULL;
-  *size = static_cast<size_t>(n);
+  if (lf->pending > 0) {
+    *size = lf->pending;
+    lf->pending = 0;
+    return lf->buff;
+  }
+  size_t n = lf->reader->read(lf->f, lf->buff, LUAL_BUFFERSIZE);
+  if (n == 0) return NULL;
+  *size = n;
   return lf->buff;
 }
 
@@ -45,22 +66,24 @@ int luaL_loadfile(lua_State *L, const char *filename) {
   int fnameindex = lua_gettop(L) + 1;
   lua_pushfstring(L, "@%s", filename);
   LoadF lf;
+  lf.reader = gReader;
   errno = 0;
-  lf.f = hb_open(filename, kReadText);
+  lf.f = lf.reader->open(filename, 1);
   if (lf.f == NULL) return errfile(L, fnameindex, errno);
-  int c = hb_getc(lf.f);
-  if (c != -1) hb_ungetc(lf.f);
+  lf.pending = lf.reader->read(lf.f, lf.buff, LUAL_BUFFERSIZE);
+  int c = lf.pending > 0 ? static_cast<unsigned char>(lf.buff[0]) : -1;
   if (c == -1 || !(std::isspace(c) || std::isprint(c))) {
     // Compiled chunks (and empty files) are read again in plain mode, unchanged.
-    hb_close(lf.f);
+    lf.reader->close(lf.f);
+    lf.pending = 0;
     errno = 0;
-    lf.f = hb_open(filename, kReadBinary);
+    lf.f = lf.reader->open(filename, 0);
     if (lf.f == NULL) return errfile(L, fnameindex, errno);
   }
   int status = lua_load(L, getF, &lf, lua_tostring(L, -1));
-  int readerror = hb_error(lf.f);
+  int readerror = lf.reader->error(lf.f);
   int err = errno;
-  hb_close(lf.f);
+  lf.reader->close(lf.f);
   if (readerror) {
     lua_settop(L, fnameindex);
     return errfile(L, fnameindex, err);

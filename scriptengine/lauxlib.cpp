@@ -302,8 +302,22 @@ static void adjuststack(luaL_Buffer *B) {
   }
 }
 
+// Every flush counts toward the count hook, and the pieces together may not grow past the
+// longest string a script can build: long or huge library results are stopped on the way.
+static void checkpieces(luaL_Buffer *B) {
+  lua_State *L = B->L;
+  lua_countwork(L, LUAL_BUFFERSIZE / 4);
+  size_t total = 0;
+  for (int i = 1; i <= B->lvl; i++) total += lua_strlen(L, -i);
+  if (B->wide) total *= 2;
+  if (total > LUA_MAXSTRINGSIZE) luaL_error(L, "string size overflow");
+}
+
 char *luaL_prepbuffer(luaL_Buffer *B) {
-  if (emptybuffer(B)) adjuststack(B);
+  if (emptybuffer(B)) {
+    adjuststack(B);
+    checkpieces(B);
+  }
   return B->buffer;
 }
 
@@ -370,6 +384,7 @@ void luaL_addvalue(luaL_Buffer *B) {
   if (emptybuffer(B)) lua_insert(L, -2);  // our piece goes below the value
   B->lvl++;
   adjuststack(B);
+  checkpieces(B);
 }
 
 void luaL_buffinit(lua_State *L, luaL_Buffer *B) {

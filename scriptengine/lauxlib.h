@@ -48,8 +48,24 @@ void luaL_unref(lua_State *L, int t, int ref);
 int luaL_getn(lua_State *L, int t);
 void luaL_setn(lua_State *L, int t, int n);
 
-// Loads a file through the framework's virtual file system; 0 or an error code, with the
-// function or the message on the top.
+// How luaL_loadfile reads a file. The engine's own reader reads the disk through stdio; a
+// program with a file system of its own sets its reader at start-up, before it loads files.
+typedef struct luaL_FileReader {
+  // Opens name for reading as text (text != 0) or as unchanged bytes; NULL when it cannot,
+  // with errno set when there is a reason.
+  void *(*open)(const char *name, int text);
+  // Reads up to size bytes; the count read, 0 at the end or after an error.
+  size_t (*read)(void *file, void *buffer, size_t size);
+  // Non-zero after a read error.
+  int (*error)(void *file);
+  void (*close)(void *file);
+} luaL_FileReader;
+
+// Sets the reader of luaL_loadfile (NULL: the engine's own); the reader must outlive its use.
+void luaL_setfilereader(const luaL_FileReader *reader);
+
+// Loads a source or compiled chunk from a file; 0 or an error code, with the function or
+// the message on the top.
 int luaL_loadfile(lua_State *L, const char *filename);
 int luaL_loadbuffer(lua_State *L, const char *buff, size_t sz, const char *name);
 

@@ -50,6 +50,18 @@ int lua_sethook(lua_State *L, lua_Hook func, int mask, int count) {
   return 1;
 }
 
+void lua_countwork(lua_State *L, int n) {
+  if (!(L->hookmask & LUA_MASKCOUNT) || L->basehookcount <= 0 || n <= 0) return;
+  if (L->hookcount > n) {  // the interpreter fires at exactly 0, so never leave it below
+    L->hookcount -= n;
+    return;
+  }
+  resethookcount(L);
+  L->nCcalls++;  // a yield from here is refused
+  luaD_callhook(L, LUA_HOOKCOUNT, -1);
+  L->nCcalls--;
+}
+
 lua_Hook lua_gethook(lua_State *L) { return L->hook; }
 int lua_gethookmask(lua_State *L) { return L->hookmask; }
 int lua_gethookcount(lua_State *L) { return L->basehookcount; }

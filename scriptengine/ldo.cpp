@@ -4,6 +4,9 @@
 // native code between the raise and the protected call run as usual.
 #include "ldo.h"
 
+#include <pthread.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,6 +69,73 @@ int luaD_rawrunprotected(lua_State *L, Pfunc f, void *ud) {
   }
   L->errorJmp = lj.previous;
   return lj.status;
+}
+
+// The native stack of the calling thread. Native nesting is limited by count
+// (LUA_MAXCCALLS) and by the stack actually left, since frame sizes differ between builds:
+// with the sanitizers they are several times larger and 200 levels no longer fit.
+namespace {
+struct TNativeStack {
+  uintptr_t low;  // lowest usable address; 0 when unknown
+  uintptr_t high;
+  size_t soft;  // a call with less left raises "C stack overflow"
+  size_t hard;  // with less left the error handling itself is cut short
+};
+
+// Room kept for raising the error and running the error handler on top of the deep stack.
+const size_t kSoftReserve = 384 * 1024;
+const size_t kHardReserve = 128 * 1024;
+
+TNativeStack findnativestack() {
+  TNativeStack s = {0, 0, 0, 0};
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return s;
+  void *addr = NULL;
+  size_t size = 0;
+  int failed = pthread_attr_getstack(&attr, &addr, &size);
+  pthread_attr_destroy(&attr);
+  if (failed || addr == NULL || size == 0) return s;
+  s.low = reinterpret_cast<uintptr_t>(addr);
+  s.high = s.low + size;
+  s.soft = kSoftReserve;
+  s.hard = kHardReserve;
+  if (size < 4 * kSoftReserve) {  // a small thread stack keeps the same proportions
+    s.soft = size / 4;
+    s.hard = size / 8;
+  }
+  return s;
+}
+
+const TNativeStack &nativestack() {
+  static thread_local const TNativeStack s = findnativestack();
+  return s;
+}
+}  // namespace
+
+// Bytes of native stack left below the caller, or SIZE_MAX when that cannot be told (an
+// unknown stack, or one the program switched to by itself).
+static size_t nativestackleft(const TNativeStack &s) {
+  uintptr_t sp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (sp <= s.low || sp >= s.high) return SIZE_MAX;
+  return sp - s.low;
+}
+
+// As the count limit does: the first call past the soft reserve raises the error, the calls
+// of its handler may go on into the reserve, and past the hard one the handling stops.
+static void checknativestack(lua_State *L) {
+  const TNativeStack &s = nativestack();
+  size_t left = nativestackleft(s);
+  if (left >= s.soft) return;
+  if (left < s.hard) luaD_throw(L, LUA_ERRERR);
+  if (!L->nativeoverflow) {
+    L->nativeoverflow = 1;
+    luaG_runerror(L, "C stack overflow");
+  }
+}
+
+static bool nativestacklow() {
+  const TNativeStack &s = nativestack();
+  return nativestackleft(s) < s.soft;
 }
 
 static void restore_stack_limit(lua_State *L) {
@@ -235,16 +305,20 @@ void luaD_poscall(lua_State *L, int wanted, StkId firstResult) {
 
 void luaD_call(lua_State *L, StkId func, int nResults) {
   lua_assert(!(L->ci->state & CI_CALLING));
-  if (++L->nCcalls >= LUA_MAXCCALLS) {
-    if (L->nCcalls == LUA_MAXCCALLS)
+  L->nCcalls++;
+  global_State *g = G(L);
+  if (++g->nCdepth >= LUA_MAXCCALLS) {
+    if (g->nCdepth == LUA_MAXCCALLS)
       luaG_runerror(L, "C stack overflow");
-    else if (L->nCcalls >= (LUA_MAXCCALLS + (LUA_MAXCCALLS >> 3)))
+    else if (g->nCdepth >= (LUA_MAXCCALLS + (LUA_MAXCCALLS >> 3)))
       luaD_throw(L, LUA_ERRERR);  // error while handling the overflow
   }
+  checknativestack(L);
   StkId firstResult = luaD_precall(L, func);
   if (firstResult == NULL) firstResult = luaV_execute(L);
   luaD_poscall(L, nResults, firstResult);
   L->nCcalls--;
+  G(L)->nCdepth--;
   luaC_checkGC(L);
 }
 
@@ -289,6 +363,15 @@ static int resume_error(lua_State *L, const char *msg) {
   return LUA_ERRRUN;
 }
 
+// A resume refused before it starts: the arguments make way for the message and the
+// coroutine stays as it was, to be resumed from a shallower level.
+static int resume_refused(lua_State *L, int nargs, const char *msg) {
+  L->top -= nargs;
+  setsvalue2s(L->top, luaS_new(L, msg));
+  incr_top(L);
+  return LUA_ERRRUN;
+}
+
 int lua_resume(lua_State *L, int nargs) {
   CallInfo *ci = L->ci;
   if (ci == L->base_ci) {
@@ -296,13 +379,20 @@ int lua_resume(lua_State *L, int nargs) {
   } else if (!(ci->state & CI_YIELD)) {
     return resume_error(L, "cannot resume non-suspended coroutine");
   }
+  // The body runs on the resumer's native stack, so a resume counts as a native level.
+  unsigned short olddepth = G(L)->nCdepth;
+  if (olddepth >= LUA_MAXCCALLS || nativestacklow())
+    return resume_refused(L, nargs, "C stack overflow");
+  G(L)->nCdepth++;
   lu_byte old_allowhooks = L->allowhook;
   lua_assert(L->errfunc == 0 && L->nCcalls == 0);
   int status = luaD_rawrunprotected(L, resume, &nargs);
+  G(L)->nCdepth = olddepth;
   if (status != 0) {  // the coroutine is dead now
     L->ci = L->base_ci;
     L->base = L->ci->base;
     L->nCcalls = 0;
+    L->nativeoverflow = 0;
     luaF_close(L, L->base);
     seterrorobj(L, status, L->base);
     L->allowhook = old_allowhooks;
@@ -327,6 +417,7 @@ int lua_yield(lua_State *L, int nresults) {
 
 int luaD_pcall(lua_State *L, Pfunc func, void *u, ptrdiff_t old_top, ptrdiff_t ef) {
   unsigned short oldnCcalls = L->nCcalls;
+  unsigned short olddepth = G(L)->nCdepth;
   ptrdiff_t old_ci = saveci(L, L->ci);
   lu_byte old_allowhooks = L->allowhook;
   ptrdiff_t old_errfunc = L->errfunc;
@@ -337,6 +428,8 @@ int luaD_pcall(lua_State *L, Pfunc func, void *u, ptrdiff_t old_top, ptrdiff_t e
     luaF_close(L, oldtop);
     seterrorobj(L, status, oldtop);
     L->nCcalls = oldnCcalls;
+    G(L)->nCdepth = olddepth;
+    L->nativeoverflow = 0;
     L->ci = restoreci(L, old_ci);
     L->base = L->ci->base;
     L->allowhook = old_allowhooks;

@@ -50,6 +50,7 @@ static void preinit_state(lua_State *L) {
   L->openupval = NULL;
   L->size_ci = 0;
   L->nCcalls = 0;
+  L->nativeoverflow = 0;
   L->base_ci = L->ci = NULL;
   L->end_ci = NULL;
   L->top = L->base = L->stack_last = NULL;
@@ -140,6 +141,7 @@ lua_State *lua_open(void) {
   preinit_state(L);
   L->l_G = g;
   g->mainthread = L;
+  g->nCdepth = 0;
   g->nblocks = sizeof(lua_State) + sizeof(global_State);
   g->strt.hash = NULL;
   g->strt.size = 0;
@@ -166,6 +168,7 @@ void lua_close(lua_State *L) {
     L->ci = L->base_ci;
     L->base = L->top = L->ci->base;
     L->nCcalls = 0;
+    G(L)->nCdepth = 0;
   } while (luaD_rawrunprotected(L, callallgcTM, NULL) != 0);
   lua_assert(G(L)->tmudata == NULL);
   close_state(L);

@@ -73,6 +73,9 @@ struct global_State {
   TObject _defaultmeta;
   TObject _typemeta[NUM_TYPEMETA];  // default metatable of each type tag
   struct lua_State *mainthread;
+  // Native-level calls nested across every thread, one more for each resume in progress:
+  // coroutines resumed from coroutines all run on the one native stack.
+  unsigned short nCdepth;
   Node dummynode[1];  // node part of every table without one
   TString *tmname[TM_N];
 };
@@ -91,6 +94,7 @@ struct lua_State {
   CallInfo *base_ci;  // the call records
   unsigned short size_ci;
   unsigned short nCcalls;  // nested native-level calls
+  lu_byte nativeoverflow;  // 1 from a native-stack overflow error until it is caught
   lu_byte hookmask;
   lu_byte allowhook;
   lu_byte hookinit;

@@ -65,6 +65,11 @@ static int str_rep(lua_State *L) {
   luaL_Buffer b;
   const char *s = luaL_checklstring(L, 1, &l);
   int n = luaL_checkint(L, 2);
+  if (l == 0 || n <= 0) {  // nothing to repeat, however often
+    lua_pushliteral(L, "");
+    return 1;
+  }
+  if (static_cast<size_t>(n) > LUA_MAXSTRINGSIZE / l) luaL_error(L, "string size overflow");
   luaL_buffinit(L, &b);
   while (n-- > 0) luaL_addlstring(&b, s, l);
   luaL_pushresult(&b);
@@ -117,6 +122,9 @@ static int str_dump(lua_State *L) {
 #define SPECIALS "^$*+?.([%-"
 // Nesting of the matcher's recursion; deeper patterns are refused, not run off the C stack.
 #define MAXMATCHDEPTH 200
+// Steps of the matcher counted together toward the count hook: a search can take far
+// longer than its subject's length.
+#define MATCHWORK 256
 
 namespace {
 struct MatchState {
@@ -125,6 +133,7 @@ struct MatchState {
   lua_State *L;
   int level;  // captures in use
   int depth;
+  int steps;  // since the last count toward the hook
   struct {
     const char *init;
     ptrdiff_t len;
@@ -280,6 +289,10 @@ struct DepthGuard {
   MatchState *ms;
   explicit DepthGuard(MatchState *m) : ms(m) {
     if (++ms->depth > MAXMATCHDEPTH) luaL_error(ms->L, "pattern too complex");
+    if (++ms->steps >= MATCHWORK) {
+      ms->steps = 0;
+      lua_countwork(ms->L, MATCHWORK);
+    }
   }
   ~DepthGuard() { ms->depth--; }
 };
@@ -352,13 +365,16 @@ static const char *match(MatchState *ms, const char *s, const char *p) {
   }
 }
 
-static const char *lmemfind(const char *s1, size_t l1, const char *s2, size_t l2) {
+// Each candidate position counts toward the count hook by the length it compares.
+static const char *lmemfind(lua_State *L, const char *s1, size_t l1, const char *s2, size_t l2) {
   if (l2 == 0) return s1;  // the empty string is everywhere
   if (l2 > l1) return NULL;
   const char *init;
   l2--;  // the first character is found by memchr
   l1 = l1 - l2;
+  int work = l2 / 16 < 1024 ? static_cast<int>(l2 / 16) + 1 : 1024;
   while (l1 > 0 && (init = static_cast<const char *>(std::memchr(s1, *s2, l1))) != NULL) {
+    lua_countwork(L, work);
     init++;
     if (std::memcmp(init, s2 + 1, l2) == 0) return init - 1;
     l1 -= static_cast<size_t>(init - s1);
@@ -396,6 +412,7 @@ static void initmatch(MatchState *ms, lua_State *L, const char *s, size_t ls) {
   ms->src_end = s + ls;
   ms->level = 0;
   ms->depth = 0;
+  ms->steps = 0;
 }
 
 static int str_find(lua_State *L) {
@@ -408,7 +425,7 @@ static int str_find(lua_State *L) {
   else if (static_cast<size_t>(init) > l1)
     init = static_cast<long>(l1);
   if (lua_toboolean(L, 4) || std::strpbrk(p, SPECIALS) == NULL) {
-    const char *s2 = lmemfind(s + init, l1 - static_cast<size_t>(init), p, l2);
+    const char *s2 = lmemfind(L, s + init, l1 - static_cast<size_t>(init), p, l2);
     if (s2) {
       lua_pushnumber(L, static_cast<lua_Number>(s2 - s + 1));
       lua_pushnumber(L, static_cast<lua_Number>(s2 - s + static_cast<ptrdiff_t>(l2)));
@@ -634,8 +651,24 @@ static void addraw(luaL_Buffer *b, const void *data, size_t n) {
   luaL_addlstring(b, static_cast<const char *>(data), n);
 }
 
+// The type a conversion of format reads, or NULL for a conversion that reads nothing.
+static const char *conversionarg(char conv) {
+  switch (conv) {
+    case 'c': case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
+    case 'e': case 'E': case 'f': case 'g': case 'G': case 'b':
+      return "number";
+    case 'q': case 'Q': case 's':
+      return "string";
+    case 'B':
+      return "boolean";
+    default:
+      return NULL;
+  }
+}
+
 static int str_format(lua_State *L) {
   int arg = 1;
+  const int nargs = lua_gettop(L);
   size_t sfl;
   const char *strfrmt = luaL_checklstring(L, arg, &sfl);
   const char *strfrmt_end = strfrmt + sfl;
@@ -658,6 +691,7 @@ static int str_format(lua_State *L) {
     strfrmt = scanformat(L, strfrmt, form);
     char conv = *strfrmt;
     if (strfrmt < strfrmt_end) strfrmt++;
+    if (const char *kind = conversionarg(conv)) luaI_checkpresent(L, arg, nargs, kind);
     switch (conv) {
       case 'c':
       case 'd':

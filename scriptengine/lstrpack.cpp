@@ -79,7 +79,8 @@ static bool readcount(const char *f, size_t flen, size_t *i, size_t *out) {
   return true;
 }
 
-static void packstring(lua_State *L, PackOut *out, int arg, int code, bool wide) {
+static void packstring(lua_State *L, PackOut *out, int arg, int nargs, int code, bool wide) {
+  luaI_checkpresent(L, arg, nargs, wide ? "wstring" : "string");
   size_t len;
   const char *data;
   size_t bytes;
@@ -110,6 +111,7 @@ int luaI_strpack(lua_State *L) {
   size_t flen;
   const char *f = luaL_checklstring(L, 1, &flen);
   int arg = 2;
+  const int nargs = lua_gettop(L);
   PackOut out;
   luaL_buffinit(L, &out.b);
   out.total = 0;
@@ -172,13 +174,15 @@ int luaI_strpack(lua_State *L) {
         return badcode(L, c);
     }
     for (size_t k = 0; k < count; k++, arg++) {
+      if (c != 'B' && c != 'A' && c != 'z' && c != 'p' && c != 'P' && c != 'a')
+        luaI_checkpresent(L, arg, nargs, "number");
       switch (c) {
         case 'b':
         case 'c':
           putuint(&out, static_cast<uint64_t>(lua_number2longclamped(luaL_checknumber(L, arg))), 1);
           break;
         case 'B':
-          if (!lua_isboolean(L, arg)) luaL_argerror(L, arg, "expected a boolean");
+          if (arg > nargs || !lua_isboolean(L, arg)) luaL_argerror(L, arg, "expected a boolean");
           putuint(&out, lua_toboolean(L, arg) ? 1 : 0, 1);
           break;
         case 'h':
@@ -205,7 +209,7 @@ int luaI_strpack(lua_State *L) {
           break;
         }
         default:  // A z p P a
-          packstring(L, &out, arg, c, wide);
+          packstring(L, &out, arg, nargs, c, wide);
           break;
       }
     }

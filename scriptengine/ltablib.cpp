@@ -129,6 +129,7 @@ static int sort_comp(lua_State *L, int a, int b) {
 
 static void auxsort(lua_State *L, int l, int u) {
   while (l < u) {
+    lua_countwork(L, u - l);  // each pass compares every element of the range
     lua_rawgeti(L, 1, l);
     lua_rawgeti(L, 1, u);
     if (sort_comp(L, -1, -2))  // a[u] < a[l]

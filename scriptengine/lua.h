@@ -21,6 +21,10 @@
 #define LUA_REGISTRYSLOTBASE (-40000)
 #define lua_registryslotindex(n) (LUA_REGISTRYSLOTBASE - (n))
 
+// The longest string a script can build, by concatenation or through the libraries, in
+// bytes (a wide string half as many units); longer results are refused with an error.
+#define LUA_MAXSTRINGSIZE (64u * 1024u * 1024u)
+
 // Error codes of lua_pcall, lua_load and lua_resume.
 #define LUA_ERRRUN 1
 #define LUA_ERRFILE 2
@@ -232,6 +236,10 @@ int lua_sethook(lua_State *L, lua_Hook func, int mask, int count);
 lua_Hook lua_gethook(lua_State *L);
 int lua_gethookmask(lua_State *L);
 int lua_gethookcount(lua_State *L);
+// Counts n instructions' worth of work done by a native function toward the count hook, so
+// that long library work reaches the hook as a script loop does. The hook runs inside the
+// native function and may raise an error there, but not yield.
+void lua_countwork(lua_State *L, int n);
 
 struct lua_Debug {
   int event;

@@ -20,7 +20,8 @@
 #define MAXTAGLOOP 100
 
 // Longest result of a concatenation, in bytes (narrow) or units (wide).
-#define MAXCONCAT 4294967293.0
+#define MAXCONCAT (static_cast<double>(LUA_MAXSTRINGSIZE))
+#define MAXWCONCAT (static_cast<double>(LUA_MAXSTRINGSIZE / 2))
 
 // Reading a wide text as a number.
 
@@ -343,7 +344,7 @@ static void concat_pass_wide(lua_State *L, StkId top, int total, int *n) {
     tl += tsvalue(top - *n - 1)->tsv.len;
     (*n)++;
   }
-  if (static_cast<double>(tl) > MAXCONCAT) luaG_runerror(L, "string size overflow");
+  if (static_cast<double>(tl) > MAXWCONCAT) luaG_runerror(L, "string size overflow");
   char *buffer = luaZ_openspace(L, &G(L)->buff, tl * sizeof(lua_WChar));
   lu_mem pos = 0;
   for (int i = *n; i > 0; i--) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/io/file.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"
@@ -57,11 +56,6 @@ int main(int argc, char **argv) {
     status = luaL_loadbuffer(L, argv[2], std::strlen(argv[2]), "=(command line)");
   } else {
     setargs(L, argc, argv, 1);
-    // Scripts are loaded through the virtual file system: the script's own path becomes
-    // a name of the resource map, so messages show the path as given.
-    str key(argv[1]);
-    key.downcase();
-    TFile::mResourceMap[key] = str(argv[1]);
     status = luaL_loadfile(L, argv[1]);
   }
   if (status == 0) status = lua_pcall(L, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "core/text/fontdata.h"
 #include "core/text/hbminivecdraw.h"
 #include "core/app/platform.h"
+#include "core/lua/scriptdeadline.h"
 #include "core/gfx/renderer.h"
 #include "core/io/stringtable.h"
 #include "core/gfx/texture.h"
@@ -20,6 +21,7 @@
 #include "mac/systemcursor.h"
 #include "mac/soundmanager.h"
 #include "sys/glcontext.h"
+#include "sys/quitsignals.h"
 #include "sys/system.h"
 
 namespace {
@@ -82,6 +84,7 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
   if (!mSystem) mSystem = sys::TSystem::CreateDesktop(argc, argv, kDefaultVersion);
   mStartTime = mSystem->Time().Milliseconds();
   srand(unsigned(time(nullptr)));
+  TScriptDeadline::SetQuitSignalSource(&sys::QuitSignalCount);
 
   const sys::TProductInfo& product = mSystem->Product();
   mProductName = product.name.c_str();
@@ -106,6 +109,7 @@ TPlatformData::TPlatformData(int argc, char** argv, bool, std::unique_ptr<sys::T
 
 TPlatformData::~TPlatformData()
 {
+  TScriptDeadline::SetQuitSignalSource(nullptr);
   // Leaving full screen and the window manager go here once they exist.
   delete mMiniVecDraw;
   mMiniVecDraw = nullptr;
@@ -285,6 +289,11 @@ unsigned TPlatformData::Timer()
   if (now <= mStartTime) return 0;
   uint64_t elapsed = now - mStartTime;
   return elapsed > 0xFFFFFFFFu ? 0xFFFFFFFFu : unsigned(elapsed);
+}
+
+unsigned TPlatformData::QuitSignalCount()
+{
+  return sys::QuitSignalCount();
 }
 
 void TPlatformData::Exit(int)

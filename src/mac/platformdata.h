@@ -70,6 +70,8 @@ public:
   void ServiceSound();
   // Milliseconds since the platform data was made, clamped to 32 bits.
   unsigned Timer();
+  // The SIGINT and SIGTERM signals that have arrived (sys/quitsignals.h).
+  unsigned QuitSignalCount();
   void OpenBrowser(const char* url);
   // The next GetEvent returns one quit event.
   void Exit(int code);

@@ -4,6 +4,7 @@
 
 #include "core/app/platform.h"
 #include "core/gfx/renderer.h"
+#include "core/lua/scriptdeadline.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowscript.h"
 #include "gl/gldisplayhandler.h"
@@ -285,8 +286,15 @@ void TPlatformData::QueueEvent(const sys::TInputEvent& in)
     if (mSoundManager) mSoundManager->PauseAllSounds(false, -1);
     break;
   case I::kWindowClose:
-  case I::kQuitRequest:
     mCloseRequested = true;
+    break;
+  case I::kQuitRequest:
+    // A quit signal that had to stop a running script ends the program; one that found
+    // the program at rest is offered to the game as a close request.
+    if (TScriptDeadline::TakeQuitStop())
+      mQuitPending = true;
+    else
+      mCloseRequested = true;
     break;
   case I::kDisplayChanged:
     if (TGLDisplayHandler* handler = TGLDisplayHandler::GetInstance()) handler->RebuildDisplay();

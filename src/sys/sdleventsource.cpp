@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "sys/eventscript.h"
+#include "sys/quitsignals.h"
 
 namespace sys {
 
@@ -118,12 +119,17 @@ void WindowToContent(int wx, int wy, int* cx, int* cy)
 }
 
 TSdlEventSource::TSdlEventSource()
-  : mScript(TEventScript::FromEnvironment()), mCursorShown(true), mStarted(false)
+  : mScript(TEventScript::FromEnvironment()), mCursorShown(true), mStarted(false),
+    mQuitSignalsSeen(0)
 {
   // One close request per click on the close button, not a second one as a quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL would turn SIGINT and SIGTERM into a quit event that a program stuck in a script
+  // never reads; ours also end such a program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The queue works before the window exists.
   mStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  InstallQuitSignals();
 }
 
 TSdlEventSource::~TSdlEventSource()
@@ -227,6 +233,14 @@ void TSdlEventSource::Translate(const SDL_Event& sdl, std::deque<TInputEvent>* o
 
 TEventSource::EPoll TSdlEventSource::Poll(unsigned timeoutMs, TInputEvent* event)
 {
+  if (QuitSignalCount() > mQuitSignalsSeen)
+  {
+    mQuitSignalsSeen = QuitSignalCount();
+    TInputEvent quit;
+    quit.kind = TInputEvent::kQuitRequest;
+    Track(&quit);
+    mPending.push_back(quit);
+  }
   if (mPending.empty())
   {
     if (mScript) mScript->Pump();

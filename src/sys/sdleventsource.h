@@ -34,6 +34,7 @@ private:
   std::unique_ptr<TEventScript> mScript;
   bool mCursorShown;
   bool mStarted;
+  unsigned mQuitSignalsSeen;  // quit signals already turned into quit requests
 };
 
 // Where the content lies in the window: window pixel = offset + content pixel * scale.

@@ -20,17 +20,25 @@ public:
   uint64_t Milliseconds() override;
 };
 
-// Time that moves only when a test moves it.
+// Time that moves only when a test moves it, or by a step at every reading for code
+// that watches the clock while it runs.
 class TFakeTimeSource : public TTimeSource
 {
 public:
-  explicit TFakeTimeSource(uint64_t start = 0) : mNow(start) {}
-  uint64_t Milliseconds() override { return mNow; }
+  explicit TFakeTimeSource(uint64_t start = 0) : mNow(start), mStep(0) {}
+  uint64_t Milliseconds() override
+  {
+    uint64_t now = mNow;
+    mNow += mStep;
+    return now;
+  }
   void Set(uint64_t ms) { mNow = ms; }
   void Advance(uint64_t ms) { mNow += ms; }
+  void SetStepPerReading(uint64_t ms) { mStep = ms; }
 
 private:
   uint64_t mNow;
+  uint64_t mStep;
 };
 
 }  // namespace sys

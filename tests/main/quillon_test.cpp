@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -84,18 +85,19 @@ struct TRun
   std::string out, err;
 };
 
-// Runs the program (the built one unless named) on the event script, from the folder
-// CWD when one is given; its output lands in DIR.
-TRun RunProgram(const std::string& dir, const std::string& script,
-                std::string program = QUILLON_PROGRAM, const std::string& cwd = "")
+// Starts the program (the built one unless named) on the event script, from the folder
+// CWD when one is given and with a resources folder of its own when one is given; its
+// output lands in DIR. 0 when it could not be started.
+pid_t StartProgram(const std::string& dir, const std::string& script, std::string program = QUILLON_PROGRAM,
+                   const std::string& cwd = "", const std::string& resources = "")
 {
-  TRun run;
   std::string scriptPath = dir + "/events.txt";
   std::ofstream(scriptPath) << script;
   std::vector<std::string> env = {
     "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "QUILLON_EVENTSCRIPT=" + scriptPath,
     "HOME=" + dir, "XDG_CONFIG_HOME=" + dir + "/config", "XDG_DATA_HOME=" + dir + "/data",
   };
+  if (!resources.empty()) env.push_back("QUILLON_RESOURCES=" + resources);
   for (char** e = environ; *e; ++e)
     if (!strncmp(*e, "PATH=", 5) || !strncmp(*e, "ASAN_OPTIONS=", 13) || !strncmp(*e, "UBSAN_OPTIONS=", 14))
       env.push_back(*e);
@@ -112,7 +114,14 @@ TRun RunProgram(const std::string& dir, const std::string& script,
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
+  return spawned == 0 ? pid : 0;
+}
+
+// Waits for the program's end (killing it after two minutes) and reads what it wrote.
+TRun WaitProgram(pid_t pid, const std::string& dir)
+{
+  TRun run;
+  if (pid == 0) return run;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   for (;;)
   {
@@ -130,6 +139,41 @@ TRun RunProgram(const std::string& dir, const std::string& script,
   run.out = ReadAll(dir + "/out.txt");
   run.err = ReadAll(dir + "/err.txt");
   return run;
+}
+
+TRun RunProgram(const std::string& dir, const std::string& script, std::string program = QUILLON_PROGRAM,
+               const std::string& cwd = "")
+{
+  return WaitProgram(StartProgram(dir, script, program, cwd), dir);
+}
+
+// A copy of the sample resources whose first script is mainloop and whose settings end
+// with the given entries; the folder to hand to the program.
+std::string SampleResources(const std::string& dir, const std::string& mainloop, const std::string& settings)
+{
+  namespace fs = std::filesystem;
+  std::string resources = dir + "/resources";
+  fs::create_directories(resources);
+  fs::copy(std::string(QUILLON_SOURCE_DIR) + "/src/main/assets", resources + "/assets",
+           fs::copy_options::recursive);
+  std::ofstream(resources + "/assets/scripts/mainloop.lua") << mainloop;
+  std::string xml = ReadAll(resources + "/assets/settings.xml");
+  size_t end = xml.find("</settings>");
+  if (end != std::string::npos) xml.insert(end, settings);
+  std::ofstream(resources + "/assets/settings.xml") << xml;
+  return resources;
+}
+
+// Waits until the file holds the text, at most 60 seconds.
+bool WaitForText(const std::string& path, const std::string& text)
+{
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline)
+  {
+    if (ReadAll(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 bool FileExists(const std::string& path)
@@ -277,4 +321,46 @@ TEST(QuillonProgram, AnInstalledProgramFindsItsResourcesFromAnyFolderAndStopsCle
   EXPECT_FALSE(FileExists(dir + "/missing.png"));
 
   ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+// A first script that never returns is stopped once its time is up; the program then
+// reads its events as usual and closes cleanly.
+TEST(QuillonProgram, ARunawayFirstScriptIsStoppedAndTheProgramGoesOn)
+{
+  ASSERT_EQ(access(QUILLON_PROGRAM, X_OK), 0) << QUILLON_PROGRAM;
+  std::string dir = testing::TempDir() + "quillon_runaway_XXXXXX";
+  ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+  std::string resources = SampleResources(dir, "while true do end\n", "  <scripttimelimit>1</scripttimelimit>\n");
+  pid_t pid = StartProgram(dir, "wait 2500\nclose\n", QUILLON_PROGRAM, "", resources);
+  ASSERT_NE(pid, 0);
+  TRun run = WaitProgram(pid, dir);
+  ASSERT_FALSE(run.timedOut) << run.err;
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+  EXPECT_NE(run.err.find("scripts/mainloop.lua:1: script scripts/mainloop.lua ran for more than 1 seconds and was "
+                         "stopped"),
+            std::string::npos)
+    << run.err;
+}
+
+// A program stuck in a script no longer reads its events; SIGTERM still ends it, through
+// its normal shut-down.
+TEST(QuillonProgram, SigtermEndsAProgramStuckInAScript)
+{
+  ASSERT_EQ(access(QUILLON_PROGRAM, X_OK), 0) << QUILLON_PROGRAM;
+  std::string dir = testing::TempDir() + "quillon_sigterm_XXXXXX";
+  ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+  std::string resources = SampleResources(dir, "_ALERT( 'spinning' )\nwhile true do end\n",
+                                          "  <scripttimelimit>600</scripttimelimit>\n");
+  pid_t pid = StartProgram(dir, "", QUILLON_PROGRAM, "", resources);
+  ASSERT_NE(pid, 0);
+  bool spinning = WaitForText(dir + "/err.txt", "Lua error: spinning");
+  if (spinning) kill(pid, SIGTERM);
+  TRun run = WaitProgram(pid, dir);
+  ASSERT_TRUE(spinning) << run.err;
+  ASSERT_FALSE(run.timedOut) << run.err;
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+  EXPECT_NE(run.err.find("script scripts/mainloop.lua stopped: the program was asked to quit"), std::string::npos)
+    << run.err;
 }

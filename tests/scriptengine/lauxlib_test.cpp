@@ -1,9 +1,12 @@
 // The auxiliary library: narrow and wide buffers, the wide-string argument check, loading
-// files through the virtual file system, references and array sizes.
+// files (through the engine's own reader or one the program sets), references and array
+// sizes.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -199,7 +202,7 @@ class LoadFileTest : public AuxTest {
     FILE *f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    return "::" + path;
+    return path;
   }
   void SetUp() override {
     AuxTest::SetUp();
@@ -249,7 +252,7 @@ TEST_F(LoadFileTest, EmptyFileIsAnEmptyChunk) {
 }
 
 TEST_F(LoadFileTest, MissingFileAndSyntaxErrors) {
-  std::string missing = "::" + dir + "/missing.lua";
+  std::string missing = dir + "/missing.lua";
   EXPECT_EQ(luaL_loadfile(L, missing.c_str()), LUA_ERRFILE);
   EXPECT_EQ(TopString(), "cannot read " + missing + ": No such file or directory");
   EXPECT_EQ(lua_gettop(L), 1) << "the chunk name is removed";
@@ -266,14 +269,102 @@ TEST_F(LoadFileTest, DofileAndLoadfileFromScripts) {
   std::string name = Write("lib.lua", "return 1");
   Write("mod.lua", "return {value = 42}");
   std::string script = "local f = loadfile('" + name + "') "
-                       "local m = dofile('::" + dir + "/mod.lua') "
-                       "return type(f), m.value, loadfile('::" + dir + "/none.lua')";
+                       "local m = dofile('" + dir + "/mod.lua') "
+                       "return type(f), m.value, loadfile('" + dir + "/none.lua')";
   ASSERT_EQ(luaL_loadbuffer(L, script.data(), script.size(), "=s"), 0);
   ASSERT_EQ(lua_pcall(L, 0, 4, 0), 0) << TopString();
   EXPECT_STREQ(lua_tostring(L, 1), "function");
   EXPECT_EQ(lua_tonumber(L, 2), 42);
   EXPECT_TRUE(lua_isnil(L, 3));
   EXPECT_NE(std::string(lua_tostring(L, 4)).find("cannot read"), std::string::npos);
+}
+
+// A reader of files held in memory that records how each was opened.
+struct TFakeFile {
+  std::string bytes;
+  size_t pos = 0;
+  bool fail = false;
+};
+std::vector<std::string> gOpens;
+std::string gFileBytes;
+bool gFailReads = false;
+
+void *FakeOpen(const char *name, int text) {
+  gOpens.push_back(std::string(text ? "text " : "plain ") + name);
+  if (std::string(name) == "missing") {
+    errno = ENOENT;
+    return nullptr;
+  }
+  TFakeFile *f = new TFakeFile;
+  f->bytes = gFileBytes;
+  f->fail = gFailReads;
+  return f;
+}
+
+size_t FakeRead(void *file, void *buffer, size_t size) {
+  TFakeFile *f = static_cast<TFakeFile *>(file);
+  if (f->fail) return 0;
+  size_t n = std::min(size, f->bytes.size() - f->pos);
+  std::memcpy(buffer, f->bytes.data() + f->pos, n);
+  f->pos += n;
+  return n;
+}
+
+int FakeError(void *file) { return static_cast<TFakeFile *>(file)->fail ? 1 : 0; }
+
+void FakeClose(void *file) { delete static_cast<TFakeFile *>(file); }
+
+const luaL_FileReader kFakeReader = {FakeOpen, FakeRead, FakeError, FakeClose};
+
+class FileReaderTest : public AuxTest {
+ protected:
+  void SetUp() override {
+    AuxTest::SetUp();
+    gOpens.clear();
+    gFailReads = false;
+    luaL_setfilereader(&kFakeReader);
+  }
+  void TearDown() override {
+    luaL_setfilereader(nullptr);
+    AuxTest::TearDown();
+  }
+};
+
+TEST_F(FileReaderTest, SourceIsReadAsTextAndChunksAgainAsPlainBytes) {
+  gFileBytes = std::string(3000, ' ') + "return 'long source'";  // longer than one read
+  ASSERT_EQ(luaL_loadfile(L, "src.lua"), 0) << TopString();
+  lua_call(L, 0, 1);
+  EXPECT_STREQ(lua_tostring(L, -1), "long source");
+  EXPECT_EQ(gOpens, std::vector<std::string>({"text src.lua"}));
+  lua_settop(L, 0);
+
+  const char *text = "return 6 | 1";
+  ASSERT_EQ(luaL_loadbuffer(L, text, std::strlen(text), "=src"), 0);
+  gFileBytes.clear();
+  ASSERT_EQ(lua_dump(L, ChunkWriter, &gFileBytes), 1);
+  lua_settop(L, 0);
+  gOpens.clear();
+  ASSERT_EQ(luaL_loadfile(L, "chunk.out"), 0) << TopString();
+  lua_call(L, 0, 1);
+  EXPECT_EQ(lua_tonumber(L, -1), 7);
+  EXPECT_EQ(gOpens, std::vector<std::string>({"text chunk.out", "plain chunk.out"}));
+}
+
+TEST_F(FileReaderTest, OpenAndReadFailuresAreFileErrors) {
+  EXPECT_EQ(luaL_loadfile(L, "missing"), LUA_ERRFILE);
+  EXPECT_EQ(TopString(), "cannot read missing: No such file or directory");
+  EXPECT_EQ(lua_gettop(L), 1);
+  lua_settop(L, 0);
+  gFailReads = true;
+  gFileBytes = "return 1";
+  EXPECT_EQ(luaL_loadfile(L, "broken.lua"), LUA_ERRFILE);
+  EXPECT_EQ(TopString().find("cannot read broken.lua: "), 0u) << TopString();
+  EXPECT_EQ(lua_gettop(L), 1);
+  lua_settop(L, 0);
+  // Setting no reader brings back the engine's own, which reads the disk.
+  luaL_setfilereader(nullptr);
+  EXPECT_EQ(luaL_loadfile(L, "/nonexistent/quillon/none.lua"), LUA_ERRFILE);
+  EXPECT_EQ(TopString(), "cannot read /nonexistent/quillon/none.lua: No such file or directory");
 }
 
 }  // namespace

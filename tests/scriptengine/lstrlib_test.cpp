@@ -113,6 +113,49 @@ TEST_F(StrLibTest, PackSectionsAreCappedAt16MiB) {
   EXPECT_EQ(Run("return string.pack('@99999999999999999999A@', 'x')"), LUA_ERRRUN);
 }
 
+// Once a buffer has flushed, its pieces sit on the stack where a missing argument would be:
+// reading one copies text that the next flush joins and frees. A missing argument must be
+// reported as missing however much output came before it.
+TEST_F(StrLibTest, MissingArgumentsAfterAFlushAreReportedNotReadFromTheBuffer) {
+  struct {
+    const char *text;
+    const char *message;
+  } cases[] = {
+      {"return string.pack('@2000:65@A')", "test:1: bad argument #2 to `pack' (string expected, got no value)"},
+      {"return string.pack('@2000:65@wz')", "test:1: bad argument #2 to `pack' (wstring expected, got no value)"},
+      {"return string.pack('@2000:49@i')", "test:1: bad argument #2 to `pack' (number expected, got no value)"},
+      {"return string.pack('@2000@B')", "test:1: bad argument #2 to `pack' (expected a boolean)"},
+      {"return string.pack('@600000@pA', 'x')", "test:1: bad argument #3 to `pack' (string expected, got no value)"},
+      {"return string.format(string.rep('x', 2000) .. '%s')",
+       "test:1: bad argument #2 to `format' (string expected, got no value)"},
+      {"return string.format(string.rep('1', 2000) .. '%d')",
+       "test:1: bad argument #2 to `format' (number expected, got no value)"},
+      {"return string.format(string.rep('x', 2000) .. '%Q')",
+       "test:1: bad argument #2 to `format' (string expected, got no value)"},
+      {"return string.format(string.rep('x', 2000) .. '%B')",
+       "test:1: bad argument #2 to `format' (boolean expected, got no value)"},
+  };
+  for (const auto &c : cases) {
+    lua_settop(L, 0);
+    // A tiny threshold makes the collector run while the buffer grows.
+    lua_setgcthreshold(L, 0);
+    EXPECT_EQ(Run(c.text), LUA_ERRRUN) << c.text;
+    EXPECT_EQ(TopString(), c.message) << c.text;
+  }
+}
+
+// The fuzzer's input: a 606,606-byte section, then a string item with no argument left.
+TEST_F(StrLibTest, PackOfTheFuzzedSectionFormatReportsTheMissingString) {
+  const std::string format = "@P@606606@@@P@606606@\xbb";
+  lua_settop(L, 0);
+  PushStringFunction("pack");
+  lua_pushlstring(L, format.data(), format.size());
+  lua_pushlstring(L, "", 0);
+  lua_setgcthreshold(L, 0);
+  EXPECT_EQ(lua_pcall(L, 2, 1, 0), LUA_ERRRUN);
+  EXPECT_EQ(TopString(), "bad argument #3 to `?' (string expected, got no value)");
+}
+
 TEST_F(StrLibTest, FloatsBeyondSinglePrecisionBecomeInfinities) {
   ASSERT_EQ(Run("return string.pack('<f<f', 1e300, -1e300), string.format('%bf', 1e300)"), 0)
       << TopString();

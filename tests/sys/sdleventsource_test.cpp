@@ -1,12 +1,17 @@
 // SDL's events as the event pump sees them, and the whole road to event records.
 #include "sys/sdleventsource.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <deque>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "core/lua/script.h"
+#include "lua.h"
 #include "mac/event.h"
 #include "mac/platformdata.h"
 #include "sys/eventsource.h"
@@ -219,4 +224,48 @@ TEST(SdlEventSource, InjectedEventsReachThePumpLikeRealOnes)
   EXPECT_EQ(got[3].type, unsigned(TEvent::kEvCloseRequest));
   data.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// SDL's own signal handlers are off: a quit signal reaches the pump as a quit request. At
+// rest it is offered to the game as a close request; when it had to stop a running script
+// it ends the program. Each case raises its signal in a process of its own.
+TEST(SdlEventSource, QuitSignalsBecomeCloseRequestsOrEndTheProgram)
+{
+  for (bool inScript : {false, true})
+  {
+    EXPECT_EXIT(
+      {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) _exit(2);
+        sys::TProductInfo info;
+        info.name = "quillon";
+        std::unique_ptr<sys::TSystem> system(new sys::TSystem(
+          nullptr, nullptr, info, nullptr, std::unique_ptr<sys::TEventSource>(new sys::TSdlEventSource)));
+        std::unique_ptr<TPlatformData> data(new TPlatformData(0, nullptr, false, std::move(system)));
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (inScript)
+        {
+          TScript host;
+          lua_register(host.GetState(), "Quit", [](lua_State*) -> int {
+            raise(SIGTERM);
+            return 0;
+          });
+          host.DoLuaString("Quit() while true do end");
+        }
+        else
+        {
+          raise(SIGTERM);
+        }
+        unsigned want = inScript ? TEvent::kEvQuit : TEvent::kEvCloseRequest;
+        for (int guard = 0; guard < 50; ++guard)
+        {
+          TEvent e{};
+          data->GetEvent(&e);
+          if (e.type == want) _exit(0);
+          if (e.type != TEvent::kEvIdle) _exit(3);
+        }
+        _exit(4);
+      },
+      testing::ExitedWithCode(0), inScript ? "script \\(string\\) stopped: the program was asked to quit" : "")
+      << inScript;
+  }
 }

@@ -204,6 +204,11 @@ unsigned TPlatform::Timer()
   return mData->Timer();
 }
 
+unsigned TPlatform::QuitSignalCount()
+{
+  return mData->QuitSignalCount();
+}
+
 void TPlatform::OpenBrowser(const char* url)
 {
   mData->OpenBrowser(url);

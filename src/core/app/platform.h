@@ -68,6 +68,8 @@ public:
   bool GetEvent(TEvent* event);
   // Milliseconds since start-up: the time base of clocks and tasks.
   unsigned Timer();
+  // How many times the system has asked the program to quit (SIGINT, SIGTERM).
+  unsigned QuitSignalCount();
   void OpenBrowser(const char* url);
   void Exit(int code);
   bool StringToClipboard(str text);

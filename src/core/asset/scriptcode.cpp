@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/asset/assetmanager.h"
+#include "core/asset/scriptfilereader.h"
 #include "lauxlib.h"
 #include "lua.h"
 
@@ -27,6 +28,7 @@ boost::shared_ptr<TScriptCode> TScriptCode::Get(str file, str path, str* error)
   }
 
   boost::shared_ptr<TScriptCode> result;
+  InstallScriptFileReader();
   lua_State* L = lua_open();
   if (path.length() == 0) path = "assets/?;../?;?";
   str setPath = str("LUA_PATH='") + path + "' ;";

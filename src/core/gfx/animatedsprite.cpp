@@ -10,6 +10,7 @@
 #include "core/base/random.h"
 #include "core/base/tasklist.h"
 #include "core/lua/script.h"
+#include "core/lua/scriptdeadline.h"
 #include "lauxlib.h"
 #include "lcostate.h"
 #include "lpcd.h"
@@ -111,7 +112,10 @@ void TAnimatedSprite::Play(str function)
   lua_State* L = host->GetState();
   lua_pushstring(L, function.c_str());
   lua_rawget(L, LUA_GLOBALSINDEX);
-  if (lua_resume(L, 0) != 0)
+  TScriptDeadline run(str("animation ") + function);
+  if (run.Refused())
+    lua_pop(L, 1);
+  else if (lua_resume(L, 0) != 0)
   {
     const char* text = lua_tostring(L, -1);
     WriteDbg("TAnimatedSprite::Play: lua_resume error: %s", text ? text : "(no message)");

@@ -4,6 +4,8 @@
 
 #include "core/io/file.h"
 #include "core/asset/scriptcode.h"
+#include "core/asset/scriptfilereader.h"
+#include "core/lua/scriptdeadline.h"
 #include "lauxlib.h"
 #include "lcostate.h"
 #include "lpcdstr.h"
@@ -81,10 +83,12 @@ void DebugOut(str) {}
 }  // namespace
 
 TScript::TScript(lua_State* L)
-  : TAnimTask(nullptr), mState(L), mThread(nullptr), mCreator(nullptr)
+  : TAnimTask(nullptr), mState(L), mThread(nullptr), mCreator(nullptr), mScriptName("script")
 {
   Pause();
+  InstallScriptFileReader();
   if (!mState) mState = lua_open();
+  TScriptDeadline::Watch(mState);
   LuaInit();
 }
 
@@ -152,6 +156,12 @@ void TScript::DeleteDeferred()
 
 void TScript::CallHandler(int nargs, const char* what)
 {
+  TScriptDeadline run(what);
+  if (run.Refused())
+  {
+    lua_pop(mState, nargs + 1);
+    return;
+  }
   // The function sits below its arguments; a failed load leaves a message instead.
   if (!lua_isfunction(mState, -(nargs + 1)))
   {
@@ -170,8 +180,16 @@ void TScript::CallHandler(int nargs, const char* what)
 
 int TScript::RunFunction(int nargs, int nresults)
 {
+  TScriptDeadline run(mScriptName);
   DeleteDeferred();
   lua_State* L = mState;
+  if (run.Refused())
+  {
+    // As a failed call: the function and its arguments give way to a nil error value.
+    lua_pop(L, nargs + 1);
+    lua_pushnil(L);
+    return LUA_ERRRUN;
+  }
 
   if (CoroutineActive() && nresults <= 1)
   {
@@ -233,6 +251,9 @@ bool TScript::RunScript(str file)
   int top = lua_gettop(mState);
   if (file.length() == 0 || !TFile::Exists(file)) return false;
 
+  // A screen script waits in a coroutine that later resumes run under the file's name.
+  mScriptName = file;
+  TScriptDeadline run(file);
   str error;
   boost::shared_ptr<TScriptCode> code = TScriptCode::Get(file, mLuaPath, &error);
   int status = LUA_ERRFILE;
@@ -266,6 +287,7 @@ void TScript::DoLuaString(str text, int length, int nresults)
   unsigned size = length < 0 ? text.length() : unsigned(length);
   if (size > text.length()) size = text.length();
   const char* word = "parsing";
+  TScriptDeadline run("(string)");
   // A fixed chunk name: the text itself would put typed secrets into error messages.
   if (luaL_loadbuffer(mState, text.c_str(), size, "=(string)") == 0)
   {
@@ -295,7 +317,9 @@ void TScript::DoLuaString(str text, int length, int nresults)
 
 int TScript::Resume(int nargs)
 {
+  TScriptDeadline run(mScriptName);
   DeleteDeferred();
+  if (run.Refused()) return LUA_ERRRUN;  // stays suspended as it was
   int status = lua_resume(mState, nargs);
   if (status != 0)
   {

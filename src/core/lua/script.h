@@ -64,6 +64,8 @@ private:
   std::vector<TLuaTable*> mDeferred;
   // The host that made this one by NewThread; _SCRIPT falls back to it.
   TScript* mCreator;
+  // The script file run last, whose coroutine the host resumes; names it in errors.
+  str mScriptName;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "core/ui/button.h"
 #include "core/ui/image.h"
 #include "core/ui/layeredwindow.h"
+#include "core/lua/scriptdeadline.h"
 #include "core/ui/luabinding.h"
 #include "core/ui/message.h"
 #include "core/ui/modalwindow.h"
@@ -295,9 +296,10 @@ bool TWindowScript::OnMessage(TMessage* m, TLuaFunction* command)
     if (command)
     {
       int top = lua_gettop(L);
+      TScriptDeadline run("button command");
       lua_getglobal(L, "_ALERT");
       command->Push();
-      if (lua_isfunction(L, -1)) lua_pcall(L, 0, 1, top + 1);
+      if (lua_isfunction(L, -1) && !run.Refused()) lua_pcall(L, 0, 1, top + 1);
       lua_settop(L, top);
     }
     return false;

@@ -479,3 +479,22 @@ TEST(TScript, NestedNativeCallsAreCounted)
   EXPECT_GT(lua_tonumber(L, -2), lua_tonumber(L, -1));
   lua_settop(L, 0);
 }
+
+// Coroutines that create and resume coroutines without end once took the process down;
+// now the nesting ends in a script error the host reports, and the host goes on.
+TEST(TScript, NestedCoroutineBombsEndInAScriptError)
+{
+  TScript host;
+  testing::internal::CaptureStderr();
+  Lua(host,
+      "local function f() local ok, e = coroutine.resume(coroutine.create(f)) if not ok then error(e, 0) end end "
+      "f()");
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Lua error: "), std::string::npos) << log;
+  EXPECT_NE(log.find("C stack overflow"), std::string::npos) << log;
+  // The failed resumes are the script's own business when it ignores them.
+  testing::internal::CaptureStderr();
+  Lua(host, "local function f() local co = coroutine.create(f) coroutine.resume(co) end f() survived = 1");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Global(host.GetState(), "survived"), "1");
+}

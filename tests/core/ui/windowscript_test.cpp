@@ -373,3 +373,58 @@ TEST(TWindowScript, WindowsFoundByNameAreMovedFocusedAndDestroyed)
   run.Run("DoPopModal( id ) after = GetWindowDepth()");
   EXPECT_EQ(run.Global("after"), "1");
 }
+
+// A screen script or a button command that never returns is stopped once its time is up
+// (the fake clock moves at every reading), with the error in the log, and the program's
+// windows and scripts go on.
+TEST(TWindowScript, RunawayScreenScriptsAndButtonCommandsAreStopped)
+{
+  TScriptRun run;
+  run.time->SetStepPerReading(100);
+  const std::string stopped = "ran for more than 5 seconds and was stopped";
+
+  run.File("scripts/spin.lua",
+           "MakeDialog{ Button{ name = 'b', x = 0, y = 0, w = 50, h = 20, close = true } }\n"
+           "while true do end\n");
+  run.Run("return function() DoModal( 'scripts/spin.lua' ) done = true end");
+  EXPECT_NE(run.log.find("assets/scripts/spin.lua:2: script (string) " + stopped), std::string::npos)
+    << run.log;
+  EXPECT_FALSE(run.script->CoroutineActive());
+
+  run.log.clear();
+  run.File("scripts/commands.lua",
+           "MakeDialog{ Button{ name = 'spin', x = 0, y = 0, w = 50, h = 20,\n"
+           "  command = function() while true do end end } }\n");
+  run.Run("return function() DoModal( 'scripts/commands.lua' ) done = true end");
+  ASSERT_NE(run.Find("spin"), nullptr);
+  testing::internal::CaptureStderr();
+  run.Click(10, 10);
+  run.Event(TEvent::kEvIdle);
+  run.log += testing::internal::GetCapturedStderr();
+  EXPECT_NE(run.log.find("lua_resume ERROR: assets/scripts/commands.lua:2: script"), std::string::npos)
+    << run.log;
+  EXPECT_NE(run.log.find(stopped), std::string::npos) << run.log;
+  EXPECT_EQ(run.Global("done"), "nil");
+
+  // A command that cannot wait runs at once, under its own deadline.
+  run.log.clear();
+  run.Run("return function() Yield() end");
+  ASSERT_NE(run.script->GetWaitState(), TWindowScript::kWaitingForMessage);
+  run.Run("function Spin() while true do end end");
+  lua_State* L = run.script->GetState();
+  lua_getglobal(L, "Spin");
+  TLuaFunction command(L);
+  testing::internal::CaptureStderr();
+  run.script->OnMessage(nullptr, &command);
+  run.log += testing::internal::GetCapturedStderr();
+  EXPECT_NE(run.log.find("Lua error: (string):1: script button command " + stopped), std::string::npos)
+    << run.log;
+
+  // The program goes on: scripts run, windows answer.
+  run.log.clear();
+  run.Run("after = GetWindowDepth()");
+  EXPECT_EQ(run.log, "");
+  EXPECT_EQ(run.Global("after"), std::to_string(run.Depth()));
+  run.Pass(10);
+  run.Click(10, 10);
+}

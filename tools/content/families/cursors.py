@@ -9,6 +9,14 @@ SIZE = 32
 LINE = 2.2
 FILL = style.CREAM
 CUFF = style.MUSTARD
+# The software cursor keeps no alpha: pixels of this colour are see-through, every other
+# pixel is opaque. So the cursors are drawn without smoothing over a background of it.
+KEY = "#ff00ff"
+
+
+def keyed(name, body):
+    return svg.still(name, SIZE, SIZE, svg.rect(0, 0, SIZE, SIZE, KEY) +
+                     '<g shape-rendering="crispEdges">%s</g>' % body)
 
 
 def outlined(shapes, fill):
@@ -32,7 +40,7 @@ def arrow():
     body = outlined([("poly", tip)], FILL)
     # A lit edge along the left side.
     body += svg.line(4, 6, 4, 19, style.WHITE, 1.4, opacity=0.9)
-    return svg.still("cursor/arrow", SIZE, SIZE, body)
+    return keyed("cursor/arrow", body)
 
 
 def open_hand():
@@ -46,7 +54,7 @@ def open_hand():
     ]
     body = outlined(shapes, FILL)
     body += svg.rect(10, 27, 13, 3.5, CUFF, 1.5, style.INK, 1.6)
-    return svg.still("cursor/open", SIZE, SIZE, body)
+    return keyed("cursor/open", body)
 
 
 def grab():
@@ -62,7 +70,7 @@ def grab():
     for x in (12.7, 17.1, 21.5):
         body += svg.line(x, 12.5, x, 14.5, style.INK_SOFT, 1.2)
     body += svg.rect(10, 26, 13, 3.5, CUFF, 1.5, style.INK, 1.6)
-    return svg.still("cursor/grab", SIZE, SIZE, body)
+    return keyed("cursor/grab", body)
 
 
 def click():
@@ -76,7 +84,7 @@ def click():
     ]
     body = outlined(shapes, FILL)
     body += svg.rect(10, 27, 13, 3.5, CUFF, 1.5, style.INK, 1.6)
-    return svg.still("cursor/click", SIZE, SIZE, body)
+    return keyed("cursor/click", body)
 
 
 def pictures():
