@@ -1,0 +1,3 @@
+#include "level/tutorial_flameleft.h"
+
+TTutorial_FlameLeft::TTutorial_FlameLeft() : TTutorial_Flames(true, false) {}
