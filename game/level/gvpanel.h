@@ -30,8 +30,8 @@ public:
   static const char* const kWinkAnimation;
   static const char* const kAppearSound;
   static const char* const kDisappearSound;
-  static const int kBackdropLayer = 1;
-  static const int kWinkLayer = 100;
+  static constexpr int kBackdropLayer = 1;
+  static constexpr int kWinkLayer = 100;
 
   ~TGVPanel() override;
 

@@ -19,7 +19,7 @@ class TGVPanelStars : public TWindow
 {
 public:
   static const char* const kStarsTexture;
-  static const int kStarsLayer = 10;
+  static constexpr int kStarsLayer = 10;
   // Where the strip sits in the panel.
   static const TVec2 kStarsPosition;
 

@@ -25,10 +25,10 @@ public:
   static const char* const kExpertBarTexture;
   static const char* const kBarBackTexture;
   static const char* const kUpgradeSound;
-  static const int kClockLayer = 700;
-  static const int kBarBackLayer = 600;
-  static const int kBarLayer = 700;
-  static const int kExpertBarLayer = 710;
+  static constexpr int kClockLayer = 700;
+  static constexpr int kBarBackLayer = 600;
+  static constexpr int kBarLayer = 700;
+  static constexpr int kExpertBarLayer = 710;
 
   TGVPanelStatus();
   ~TGVPanelStatus() override;
