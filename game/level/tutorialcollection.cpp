@@ -14,7 +14,7 @@
 #include "level/tutorial_yoghurt.h"
 #include "mac/debug.h"
 
-const char* const TTutorialCollection::kNames[] = {
+const char* const TTutorialCollection::kNames[kCount] = {
   "general", "yoghurt", "blender", "shop", "super_flame_both", "super_flame_left", "super_flame_right", "dessert",
 };
 

@@ -12,9 +12,9 @@ class TTutorial;
 class TTutorialCollection
 {
 public:
-  // The names the file and the level window use, in the order the objects are made.
-  static const char* const kNames[];
   static constexpr int kCount = 8;
+  // The names the file and the level window use, in the order the objects are made.
+  static const char* const kNames[kCount];
 
   TTutorialCollection();
   virtual ~TTutorialCollection();
