@@ -1,7 +1,8 @@
 -- The start panel of a story level, opened by the level window once its fade-in ends:
 -- the level's goal and expert score, a word for the player or the level's intro picture
--- (config/levels/intro.xml), and the start button. The game stays paused until the panel
--- has flown out again.
+-- (config/levels/intro.xml: its offsets place the picture on the card; the free space of
+-- the card's right column starts at 297, 178), and the start button. The game stays
+-- paused until the panel has flown out again.
 ReadFile( "scripts/gv_panels.lua" )
 
 local layout =
@@ -11,7 +12,7 @@ local layout =
   hint_y = 182, hint_h = 110,
   start_x = 264, start_y = 300,
   -- Where the heroine's face is once the card has arrived, for her wink.
-  wink_x = "246", wink_y = "248",
+  wink_x = "252", wink_y = "316",
 }
 
 local body =

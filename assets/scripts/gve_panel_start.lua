@@ -7,7 +7,7 @@ local layout =
   column_x = 214, column_w = 290,
   heading_y = 70, text_y = 110, text_h = 176,
   start_x = 264, start_y = 300,
-  wink_x = "246", wink_y = "248",
+  wink_x = "252", wink_y = "316",
 }
 
 MakeDialog

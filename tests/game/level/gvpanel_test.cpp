@@ -332,8 +332,8 @@ TEST_F(TGVPanelTest, StartPanelsWinkOnceTheyHaveArrived)
     }
     Arrive(panel);
     EXPECT_TRUE(wink->mVisible);
-    EXPECT_EQ(wink->mDrawSpec.mMatrix.row[2].x, 246.0f);
-    EXPECT_EQ(wink->mDrawSpec.mMatrix.row[2].y, 248.0f);
+    EXPECT_EQ(wink->mDrawSpec.mMatrix.row[2].x, 252.0f);
+    EXPECT_EQ(wink->mDrawSpec.mMatrix.row[2].y, 316.0f);
     Lua(c.endless ? "HideEndlessStartPanel()" : "HideStartPanel()");
     EXPECT_FALSE(wink->mVisible);
     FramesUntil([&] { return panel->HasLeft(); });
