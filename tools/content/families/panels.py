@@ -1,7 +1,7 @@
 """The panels around a level and its status bar: the start card with the heroine and her
 wink, the result card with her happy and sad poses and the expert rosette, the intro
 pictures of the start card, the status bar with its pause button, the two-stage progress
-bar, the stars panel and its strip, and the cooking stations' small progress bars.
+bar, the stars panel and its strip.
 
 The cards' texts and buttons come from the panel scripts (assets/scripts/gv_panel_*.lua),
 which place them on the areas drawn here: a title strip, the heroine's frame on the left
@@ -50,8 +50,6 @@ PROGRESS_W, PROGRESS_H = 24, 56
 STARS_W, STARS_H = 220, 64
 STAR_COUNT = 5
 STRIP_W, STRIP_H = 112, 28
-# The cooking stations' bars: frames 0 (empty) to 11 (full).
-COOK_W, COOK_H, COOK_FRAMES = 64, 14, 12
 
 
 def shadow_card(w, h, r=style.CORNER + 4):
@@ -347,24 +345,6 @@ def stars():
     return svg.sheet("ui/surfaces/stars", STRIP_W, STRIP_H, frames, svg.still_script())
 
 
-def cooking_bar(name, fill, light):
-    frames = []
-    for i in range(COOK_FRAMES):
-        length = (COOK_W - 6) * i / (COOK_FRAMES - 1)
-        body = ""
-        if length > 0:
-            body += svg.rect(3, 3, max(length, 4), COOK_H - 6, fill, 3)
-            body += svg.rect(4, 4, max(length - 2, 2), 2.5, light, 1.2)
-        frames.append(svg.Frame(body))
-    return svg.sheet(name, COOK_W, COOK_H, frames, svg.still_script())
-
-
-def cooking_back():
-    body = svg.rect(1, 1, COOK_W - 2, COOK_H - 2, style.INK, 5, opacity=0.8)
-    body += svg.rect(1, 1, COOK_W - 2, COOK_H - 2, "none", 5, style.CREAM, 1.5)
-    return svg.still("progress/progress_back", COOK_W, COOK_H, body)
-
-
 def pictures():
     return [
         start_card(),
@@ -384,7 +364,4 @@ def pictures():
         progress_back(),
         stars_panel(),
         stars(),
-        cooking_back(),
-        cooking_bar("progress/progress_green", "#3fae4f", "#7fd68a"),
-        cooking_bar("progress/progress_red", "#d9453b", "#f0877e"),
     ]
