@@ -56,6 +56,10 @@ protected:
     AddStill(TGVPanelStatus::kBarBackTexture, kBarW, kBarH, kBackColour);
     AddStrip(TGVPanelStatus::kClockTexture, kDialFrames, 30, 10);
     AddStrip(TGVPanelStars::kStarsTexture, kStarFrames, 20, 10);
+    // The bar's own picture is left clear: that it lets the bars show through is the
+    // game's art's business (below).
+    glrun::AddFile("ui/surfaces/panel_score.png",
+                   glrun::EncodePng(std::vector<TColor32>(800 * 64, TColor32(0u)), 800, 64, true));
     TResourceManager* resources = TResourceManager::GetInstance();
     resources->CreateSet({{TGVPanelStatus::kBarTexture, TAssetList::kAnimation},
                           {TGVPanelStatus::kExpertBarTexture, TAssetList::kAnimation},
@@ -399,3 +403,29 @@ TEST_F(TGVPanelStatusTest, TheBarsShowTheirBottomRowsInPlace)
 }
 
 }  // namespace
+
+// The bars are drawn behind the status bar's pictures, so the game's picture of the bar
+// must leave the inside of the progress bar clear where the level screen puts it.
+TEST(TGVPanelStatusArt, TheBarsPictureLetsTheProgressBarShowThrough)
+{
+  const std::string dir = leveltest::ResourcesDir();
+  if (dir.empty()) GTEST_SKIP() << "no generated resources";
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const std::string file = dir + "/assets/ui/surfaces/panel_score.png";
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+  ASSERT_EQ(image.width, 800u);
+  ASSERT_EQ(image.height, 64u);
+  auto alpha = [&](int x, int y) { return pixels[(size_t(y) * image.width + x) * 4 + 3]; };
+  // The progress bar's picture is 24 x 56 at (590, 4); its outline may be covered.
+  int covered = 0;
+  for (int y = 4 + 2; y < 4 + 56 - 2; ++y)
+    for (int x = 590 + 2; x < 590 + 24 - 2; ++x) covered += alpha(x, y) != 0;
+  EXPECT_EQ(covered, 0);
+  // The rest of the strip is solid.
+  EXPECT_EQ(alpha(300, 10), 255);
+  EXPECT_EQ(alpha(590 - 6, 30), 255);
+}

@@ -47,6 +47,9 @@ BAR_W, BAR_H = 800, 64
 PAUSE = 56
 TIMER_X, TIMER_W = 236, 328
 PROGRESS_W, PROGRESS_H = 24, 56
+PROGRESS_X, PROGRESS_Y = 590, 4
+# The window in the bar's picture through which the progress bar shows: the bar's inside.
+HOLE = (PROGRESS_X + 2, PROGRESS_Y + 2, PROGRESS_W - 4, PROGRESS_H - 4)
 STARS_W, STARS_H = 220, 64
 STAR_COUNT = 5
 STRIP_W, STRIP_H = 112, 28
@@ -278,8 +281,12 @@ def intro_dish():
 
 def status_bar():
     """A wooden counter strip: the pause button's seat, the score, the recess of the clock,
-    the progress bar's slot and the target."""
+    the target, and a window cut through where the progress bar shows: the status bar draws
+    its bar behind its pictures."""
     w, h = BAR_W, BAR_H
+    hx, hy, hw, hh = HOLE
+    defs = ('<clipPath id="slot"><path clip-rule="evenodd" d="M0 0 H%d V%d H0 Z '
+            'M%d %d h%d v%d h%d Z"/></clipPath>' % (w, h, hx, hy, hw, hh, -hw))
     body = [svg.rect(0, 0, w, h, style.WOOD)]
     for x in range(0, w, 64):
         body.append(svg.line(x + 20, 8, x + 20, h, style.WOOD_DARK, 1.5, opacity=0.5))
@@ -288,12 +295,14 @@ def status_bar():
     # The score's plate and the target's plate.
     body.append(svg.rect(68, 6, 160, 54, style.WOOD_DARK, 10, style.INK, 2))
     body.append(svg.rect(618, 6, 176, 54, style.WOOD_DARK, 10, style.INK, 2))
-    # The clock's recess, and the progress bar's slot.
+    # The clock's recess, and the frame around the progress bar's window.
     body.append(svg.rect(TIMER_X, 4, TIMER_W, 56, style.INK, 12, opacity=0.45))
-    body.append(svg.rect(586, 2, PROGRESS_W + 8, PROGRESS_H + 4, style.INK, 6, opacity=0.45))
+    body.append(svg.rect(hx - 4, hy - 4, hw + 8, hh + 8, style.INK, 6, opacity=0.45))
     # The pause button's seat.
     body.append(svg.circle(8 + PAUSE / 2, 4 + PAUSE / 2, PAUSE / 2 + 2, style.INK, opacity=0.35))
-    return svg.still("ui/surfaces/panel_score", w, h, "".join(body))
+    out = svg.group("".join(body), clip="slot")
+    out += svg.rect(hx - 1, hy - 1, hw + 2, hh + 2, "none", 0, style.INK, 2)
+    return svg.still("ui/surfaces/panel_score", w, h, out, defs)
 
 
 def pause_button(name, state):
