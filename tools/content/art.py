@@ -23,7 +23,8 @@ sys.path.insert(0, HERE)
 import assetlists  # noqa: E402
 
 # In build order; the stand-ins come last because they fill every name no family draws.
-FAMILIES = ("cursors", "buttons", "surfaces", "loaders", "panels", "tutorial", "standins")
+FAMILIES = ("cursors", "buttons", "surfaces", "loaders", "customers", "seats", "food", "room1",
+            "kitchen", "staff", "panels", "tutorial", "standins")
 SHARED_SOURCES = ("art.py", "svg.py", "style.py")
 
 
