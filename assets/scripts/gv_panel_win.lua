@@ -8,7 +8,7 @@ local layout =
   heroine_x = 12, heroine_y = 118,
   column_x = 214, column_w = 290,
   score_y = 70, goal_y = 102, served_y = 134, lost_y = 166,
-  rosette_x = 398, rosette_y = 196, expert_y = 232, expert_w = 180,
+  rosette_x = 398, rosette_y = 196, expert_y = 206, expert_w = 178, expert_h = 64,
   continue_x = 264, continue_y = 300,
 }
 
@@ -29,7 +29,8 @@ if GetExpertAchieved() == 1 then
   table.insert( body, Bitmap{ name = "rosette", x = layout.rosette_x, y = layout.rosette_y,
                               image = "ui/levelover/expert.png" } )
   table.insert( body, GVPanelText{ name = "expert", x = layout.column_x, y = layout.expert_y, w = layout.expert_w,
-                                   text = "expert_achieved", colour = gGVPanel.warm } )
+                                   h = layout.expert_h, flags = kHAlignLeft + kVAlignTop, text = "expert_achieved",
+                                   font = gGVPanel.font_title, colour = gGVPanel.warm } )
 end
 table.insert( body, GVPanelButton{ name = "continue", x = layout.continue_x, y = layout.continue_y,
                                    text = "panel_continue", default = true,

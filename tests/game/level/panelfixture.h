@@ -31,12 +31,15 @@ protected:
   void StartPanels(const leveltest::sLevelOptions& options = leveltest::sLevelOptions())
   {
     Start(options);
-    // The panels' buttons take their size from their pictures, which a test must not need
-    // the generated art for.
+    // The panels' buttons take their size from their pictures: without the generated art,
+    // pictures of the same size stand in.
     static const std::vector<unsigned char> look =
       glrun::EncodePng(std::vector<TColor32>(220 * 60, TColor32(0xff3366aa)), 220, 60, false);
-    for (const char* name : {"ui/buttons/buttonup.png", "ui/buttons/buttondown.png", "ui/buttons/buttonrollover.png"})
-      TFile::AddMemoryFile(name, const_cast<unsigned char*>(look.data()), unsigned(look.size()));
+    if (leveltest::ResourcesDir().empty())
+      for (const char* name : {"ui/buttons/buttonup.png", "ui/buttons/buttondown.png", "ui/buttons/buttonrollover.png"})
+        TFile::AddMemoryFile(name, const_cast<unsigned char*>(look.data()), unsigned(look.size()));
+    // The program's string table is loaded when the platform starts, and labels translate.
+    Windows()->EnableStringTable(true);
     RegisterPanelWindowTypes(Windows());
     mScreen = new TModalWindow;
     mScreen->SetName("screen");

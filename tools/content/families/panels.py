@@ -30,16 +30,16 @@ WINK_FRAMES = ("open", "half", "closed", "sparkle")
 INTRO = 120
 ROSETTE = 96
 
-# The heroine's look.
-SKIN = "#f3c9a0"
-SKIN_SHADE = "#e2ad83"
+# The heroine's look, as the waitress in the cafe has it (families/staff.py).
+SKIN = "#f6d3b5"
+SKIN_SHADE = "#e6b995"
 CHEEK = "#ef8f7c"
-HAIR = "#7a3b1e"
-HAIR_LIGHT = "#9b5330"
+HAIR = "#b5462a"
+HAIR_LIGHT = "#d0643f"
 DRESS = style.TOMATO
 DRESS_DARK = style.TOMATO_DARK
 APRON = style.CREAM
-CAP = style.WHITE
+CAP = style.CREAM
 SWEAT = "#9fd4ea"
 
 # The status bar (scripts/gv_status_bar.lua places its texts on these areas).
@@ -121,9 +121,11 @@ def heroine(pose, eyes=("open", "open")):
     "cheer" (a won level) or "sigh" (a lost one)."""
     cx = FACE_X
     body = []
-    # Hair behind her: the bun and the locks to her shoulders.
-    body.append(svg.circle(cx, 30, 22, HAIR, style.INK, 2.4))
-    body.append(svg.circle(cx - 6, 24, 7, HAIR_LIGHT, opacity=0.6))
+    # Hair behind her: her ponytail and the locks to her shoulders.
+    body.append(svg.path("M%d 48 C%d 34 %d 96 %d 140 C%d 110 %d 80 %d 62 Z" % (
+        cx - 22, cx - 76, cx - 84, cx - 66, cx - 66, cx - 58, cx - 34), HAIR, style.INK, 2.4))
+    body.append(svg.path("M%d 56 C%d 52 %d 84 %d 110" % (cx - 40, cx - 64, cx - 70, cx - 66), "none",
+                         HAIR_LIGHT, 3))
     body.append(svg.path("M%d 80 C%d 150 %d 150 %d 168 L%d 168 C%d 150 %d 150 %d 80 Z" % (
         cx - 50, cx - 60, cx - 50, cx - 40, cx + 40, cx + 50, cx + 60, cx + 50), HAIR, style.INK, 2.4))
     if pose == "cheer":
@@ -159,7 +161,7 @@ def heroine(pose, eyes=("open", "open")):
         cx - 30, FACE_Y - 30, cx, FACE_Y - 52, cx + 30, FACE_Y - 30, cx + 26, FACE_Y - 40,
         cx, FACE_Y - 60, cx - 26, FACE_Y - 40), CAP, style.INK, 2.2))
     for i in range(-2, 3):
-        body.append(svg.circle(cx + i * 11, FACE_Y - 50 + abs(i) * 4, 3, style.WHITE, style.INK, 1.2))
+        body.append(svg.circle(cx + i * 11, FACE_Y - 50 + abs(i) * 4, 3, CAP, style.INK, 1.2))
     # Her face.
     body.append(svg.ellipse(cx - 25, FACE_Y + 16, 8, 5, CHEEK, opacity=0.55))
     body.append(svg.ellipse(cx + 25, FACE_Y + 16, 8, 5, CHEEK, opacity=0.55))
