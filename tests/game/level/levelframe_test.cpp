@@ -1,6 +1,7 @@
 // A running level of restaurant 1 drawn off-screen, with its first parties seated, matches
 // the picture kept in docs/ within a small tolerance. A mismatch writes the frame to
-// pixel-failures/ for a look; so does a missing picture.
+// pixel-failures/ for a look; so does a missing picture. When the art or the play changed
+// on purpose, that frame replaces the picture in docs/.
 #include <cstdlib>
 #include <string>
 #include <vector>
