@@ -8,7 +8,7 @@ TWindow* TGVEPanelFinishDynamicCreate()
 }
 
 TGVEPanelFinish::TGVEPanelFinish()
-  : TGVPanel({"tryagain", "quit", "highscores"}, kNoWink), mResult(kPlayAgain), mOwnBinder(this)
+  : TGVPanel({"tryagain", "quit", "highscores"}, kNoWink, false), mResult(kPlayAgain), mOwnBinder(this)
 {
   mBinder("HideEndlessFailPanel", &TGVPanel::Hide);
   mOwnBinder("SetEndlessFinishlResult", &TGVEPanelFinish::SetResult);

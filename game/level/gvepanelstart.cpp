@@ -7,7 +7,7 @@ TWindow* TGVEPanelStartDynamicCreate()
   return new TGVEPanelStart;
 }
 
-TGVEPanelStart::TGVEPanelStart() : TGVPanel({"start"}, kWinkOnPlatformClock)
+TGVEPanelStart::TGVEPanelStart() : TGVPanel({"start"}, kWinkOnPlatformClock, true)
 {
   mBinder("HideEndlessStartPanel", &TGVPanel::Hide);
 }

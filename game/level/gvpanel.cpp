@@ -50,10 +50,11 @@ void DrawNeutral(TSprite& sprite)
 
 }  // namespace
 
-TGVPanel::TGVPanel(std::vector<const char*> buttons, EWink wink)
+TGVPanel::TGVPanel(std::vector<const char*> buttons, EWink wink, bool appearSound)
   : mBinder(this),
     mButtons(std::move(buttons)),
     mWinkKind(wink),
+    mAppearSound(appearSound),
     mCurve(nullptr),
     mEnterCurve(nullptr),
     mExitCurve(nullptr),
@@ -123,7 +124,7 @@ void TGVPanel::Show()
   mCurve = mEnterCurve;
   if (mCurve) mCurve->Start(false);
   SetButtonsEnabled(false);
-  if (mWinkKind != kNoWink) TGVSound::Play(kAppearSound);
+  if (mAppearSound) TGVSound::Play(kAppearSound);
 }
 
 void TGVPanel::Hide()
@@ -203,6 +204,7 @@ void TGVPanel::Draw()
 {
   if (!mBackdrop || !(mBackdrop->mDrawSpec.mAlpha > 0.0f)) return;
   TRenderer* renderer = TRenderer::GetInstance();
+  if (!renderer) return;
   bool opened = !renderer->In2d() && renderer->Begin2d();
   DrawNeutral(*mBackdrop);
   if (opened) renderer->End2d();
@@ -212,6 +214,7 @@ void TGVPanel::PostDraw()
 {
   if (!mWink) return;
   TRenderer* renderer = TRenderer::GetInstance();
+  if (!renderer) return;
   bool opened = !renderer->In2d() && renderer->Begin2d();
   DrawNeutral(*mWink);
   if (opened) renderer->End2d();

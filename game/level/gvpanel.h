@@ -74,7 +74,9 @@ protected:
     kWinkOnPlatformClock,
   };
 
-  TGVPanel(std::vector<const char*> buttons, EWink wink);
+  // The start panels and the endless upgrade offer sound as they appear; the result
+  // panels come with the level's sting instead.
+  TGVPanel(std::vector<const char*> buttons, EWink wink, bool appearSound);
 
   // The panel's fixed exit, run once when the exit curve has ended.
   virtual void Leave() = 0;
@@ -92,6 +94,7 @@ private:
 
   std::vector<const char*> mButtons;
   EWink mWinkKind;
+  bool mAppearSound;
   // The curve now playing: one of the two below, or null while the panel is idle.
   TBezierFunctionUnion* mCurve;
   TBezierFunctionUnion* mEnterCurve;

@@ -5,7 +5,7 @@ TWindow* TGVPanelFailDynamicCreate()
   return new TGVPanelFail;
 }
 
-TGVPanelFail::TGVPanelFail() : TGVPanel({"tryagain"}, kNoWink)
+TGVPanelFail::TGVPanelFail() : TGVPanel({"tryagain"}, kNoWink, false)
 {
   mBinder("HideFailPanel", &TGVPanel::Hide);
 }

@@ -7,7 +7,7 @@ TWindow* TGVPanelStartDynamicCreate()
   return new TGVPanelStart;
 }
 
-TGVPanelStart::TGVPanelStart() : TGVPanel({"start"}, kWinkOnPanelClock)
+TGVPanelStart::TGVPanelStart() : TGVPanel({"start"}, kWinkOnPanelClock, true)
 {
   mBinder("HideStartPanel", &TGVPanel::Hide);
 }

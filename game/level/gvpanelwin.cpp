@@ -5,7 +5,7 @@ TWindow* TGVPanelWinDynamicCreate()
   return new TGVPanelWin;
 }
 
-TGVPanelWin::TGVPanelWin() : TGVPanel({"continue"}, kNoWink)
+TGVPanelWin::TGVPanelWin() : TGVPanel({"continue"}, kNoWink, false)
 {
   mBinder("HideWinPanel", &TGVPanel::Hide);
 }

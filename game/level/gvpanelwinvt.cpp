@@ -5,7 +5,7 @@ TWindow* TGVPanelWinVTDynamicCreate()
   return new TGVPanelWinVT;
 }
 
-TGVPanelWinVT::TGVPanelWinVT() : TGVPanel({"continue"}, kNoWink)
+TGVPanelWinVT::TGVPanelWinVT() : TGVPanel({"continue"}, kNoWink, false)
 {
   mBinder("HideWinVTPanel", &TGVPanel::Hide);
 }

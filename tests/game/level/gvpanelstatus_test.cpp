@@ -230,7 +230,10 @@ TEST_F(TGVPanelStatusTest, TheDialRunsFromItsFirstFrameToItsLastAsTheTimeRunsOut
     User()->mTimeLeft = s.left;
     Pass();
     EXPECT_EQ(dial->mVisible, s.shown);
-    if (s.shown) EXPECT_EQ(dial->GetCurrentFrame(), s.frame);
+    if (s.shown)
+    {
+      EXPECT_EQ(dial->GetCurrentFrame(), s.frame);
+    }
     // Closed only once no time at all is left.
     EXPECT_EQ(Enabled(Child("closed")), s.closed);
     EXPECT_EQ(Enabled(Child("open")), !s.closed);
