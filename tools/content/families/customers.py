@@ -581,19 +581,20 @@ def mood():
 
 
 def ear_steam():
+    """Puffs blown out sideways from the ear (the left steam is this one mirrored)."""
     frames = []
     for i in range(6):
         t = i / 5.0
         out = []
-        for j, (dx, dy, r) in enumerate(((4, 0, 4), (12, -5, 6), (22, -9, 7.5))):
-            grow = min(1.0, t * 1.6 - j * 0.25)
+        for j, (dx, dy, r) in enumerate(((3, 0, 5), (13, -6, 7.5), (25, -11, 9))):
+            grow = min(1.0, t * 1.7 - j * 0.3)
             if grow <= 0:
                 continue
             fade = 1.0 if t < 0.7 else max(0.0, 1 - (t - 0.7) / 0.3)
-            out.append(svg.circle(8 + dx + t * 6, 24 + dy - t * 6, r * grow, "#ffffff", "#8a8478", 1.4,
-                                  opacity=0.9 * fade))
-        frames.append(svg.Frame("".join(out), regx=6, regy=24))
-    return svg.sheet("customers/ear_steam", 44, 40, frames, F.timed_script([1, 2, 3, 4, 5, 6], 70,
+            out.append(svg.circle(8 + dx + t * 5, 26 + dy - t * 6, r * grow, "#ffffff", "#8a8478", 1.8,
+                                  opacity=0.95 * fade))
+        frames.append(svg.Frame("".join(out), regx=6, regy=26))
+    return svg.sheet("customers/ear_steam", 48, 44, frames, F.timed_script([1, 2, 3, 4, 5, 6], 70,
                                                                             loop=False))
 
 

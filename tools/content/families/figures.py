@@ -393,14 +393,24 @@ class Figure:
                 hair, BLACK, mode)
             return out
         if hs == "spiky":
-            pts = [(hx - r - 1, hy - 2 * k)]
-            for i in range(7):
-                a = math.radians(-170 + i * 27)
-                rr = r + (9 * k if i % 2 == 0 else 2 * k)
-                pts.append((hx + math.cos(a) * rr, hy - 3 * k + math.sin(a) * rr))
-            pts.append((hx + r + 1, hy - 2 * k))
-            pts.append((hx, hy - 8 * k))
-            return shape_part("poly", pts, hair, BLACK, mode)
+            # A crest of short spikes over a close crop.
+            out = shape_part("path", "M%s Q%s %s %s Q%s %s %s Q%s %s %s Z" % (
+                pt((hx - r, hy - 1 * k)), pt((hx - r, hy - r - 1 * k)), n(hx), n(hy - r),
+                pt((hx + r, hy - r - 1 * k)), n(hx + r), n(hy - 1 * k), pt((hx, hy - 9 * k)),
+                n(hx - r), n(hy - 1 * k)), hair, BLACK, mode)
+            pts = []
+            for i in range(9):
+                a = math.radians(-160 + i * 17.5)
+                rr = r + (8 * k if i % 2 == 0 else 1 * k)
+                pts.append((hx + math.cos(a) * rr, hy - 2 * k + math.sin(a) * rr))
+            out += shape_part("poly", pts + [(hx + r * 0.6, hy - r * 0.5), (hx - r * 0.6, hy - r * 0.5)],
+                              hair, BLACK, mode, sw=1.8)
+            if mode == "body":
+                for i in range(0, 9, 2):
+                    a = math.radians(-160 + i * 17.5)
+                    out += svg.circle(hx + math.cos(a) * (r + 6 * k), hy - 2 * k + math.sin(a) * (r + 6 * k),
+                                      1.8 * k, "#4cbcad")
+            return out
         if hs == "curly":
             out = ""
             for dx, dy, rr in ((-14, -12, 9), (-4, -19, 10), (8, -18, 10), (16, -9, 8),
