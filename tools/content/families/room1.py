@@ -52,11 +52,23 @@ def planks(w, h, light, dark):
 
 
 def entrance(x, y):
-    """The doormat of the line by the door (bottom left of the room)."""
+    """The runner of the line by the door (bottom left of the room), roped off from the
+    tables by two brass posts."""
     out = [svg.rect(x + 6, y + 6, 168, 300, "#7d3a2a", 14, INK, 2.5, opacity=0.95),
            svg.rect(x + 16, y + 16, 148, 280, "none", 8, PAL.sign, 3, opacity=0.8)]
     for i in range(6):
         out.append(svg.line(x + 26, y + 40 + i * 44, x + 154, y + 40 + i * 44, "#8e4634", 8, opacity=0.8))
+    px = x + 184
+    top, bottom = y + 30, y + 290
+    out.append(svg.path("M%s %s Q%s %s %s %s" % (px, top, px + 10, (top + bottom) / 2, px, bottom), "none",
+                        INK, 7))
+    out.append(svg.path("M%s %s Q%s %s %s %s" % (px, top, px + 10, (top + bottom) / 2, px, bottom), "none",
+                        "#c0392b", 4))
+    for py in (top, bottom):
+        out.append(svg.ellipse(px, py + 6, 9, 3.5, style.SHADOW, opacity=style.SHADOW_OPACITY))
+        out.append(svg.rect(px - 3, py - 22, 6, 28, style.MUSTARD, 2, INK, 1.8))
+        out.append(svg.circle(px, py - 24, 5, style.MUSTARD_LIGHT, INK, 1.8))
+        out.append(svg.ellipse(px, py + 5, 7, 2.5, style.MUSTARD_DARK, INK, 1.4))
     return "".join(out)
 
 

@@ -52,7 +52,7 @@ def chair(colour, turned):
     body.append(svg.line(cx - 18, cy + 22, cx + 18, cy + 22, wood, 2))
     g = "".join(body)
     if turned:
-        g = svg.group(g, transform="rotate(-7 %s %s)" % (svg.num(cx), svg.num(cy + 30)))
+        g = svg.group(g, transform="rotate(-4 %s %s)" % (svg.num(cx), svg.num(cy + 30)))
     out.append(g)
     return "".join(out)
 
