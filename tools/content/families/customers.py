@@ -470,7 +470,8 @@ def kind_pictures(k):
     for name in names:
         poses, script = ANIMS[name](fig)
         anchors = donut_anchors if name == "sit_eat_donut" else None
-        out.append(F.animation(folder + name, fig, poses, REG, W, H, script, "body", anchors))
+        ground = (0, 48) if name.startswith("stand_") else None
+        out.append(F.animation(folder + name, fig, poses, REG, W, H, script, "body", anchors, ground))
         out.append(F.animation(folder + name + "_mask", fig, poses, REG, W, H, script, "mask",
                                anchors))
     for mode, suffix in (("body", ""), ("mask", "_mask")):

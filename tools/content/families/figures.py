@@ -750,12 +750,16 @@ def frame_svg(figure, pose, mode, reg, w, h):
     return svg.group(g, transform="translate(%s %s)" % (n(reg[0]), n(reg[1]))), hands, head
 
 
-def animation(name, figure, poses, reg, w, h, script, mode="body", anchors=None):
+def animation(name, figure, poses, reg, w, h, script, mode="body", anchors=None, ground=None):
     """An animation sheet of the poses; anchors(i, hands, head) gives a frame's anchor
-    points relative to the registration point."""
+    points relative to the registration point; ground, a point relative to it, puts a
+    shadow on the floor there (body only)."""
     frames = []
     for i, pose in enumerate(poses):
         body, hands, head = frame_svg(figure, pose, mode, reg, w, h)
+        if ground and mode == "body":
+            body = svg.ellipse(reg[0] + ground[0], reg[1] + ground[1], 21 * figure.k, 4.5 * figure.k,
+                               style.SHADOW, opacity=style.SHADOW_OPACITY) + body
         a = anchors(i, pose, hands, head) if anchors else ()
         frames.append(svg.Frame(body, regx=reg[0], regy=reg[1], anchors=a))
     return svg.sheet(name, w, h, frames, script)
