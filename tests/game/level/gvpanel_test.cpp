@@ -107,7 +107,8 @@ TEST_F(TGVPanelTest, EveryPanelFliesInHoldsItsButtonsAndRunsItsExitOnce)
     const std::string log = mLog.substr(logged);
     EXPECT_EQ(log.find("Lua"), std::string::npos) << log;
     EXPECT_EQ(log.find("lua_"), std::string::npos) << log;
-    ASSERT_EQ(panel->GetButtonNames(), c.buttons);
+    ASSERT_EQ(std::vector<std::string>(panel->GetButtonNames().begin(), panel->GetButtonNames().end()),
+              std::vector<std::string>(c.buttons.begin(), c.buttons.end()));
     for (const char* name : c.buttons) ASSERT_NE(panel->GetChildWindow(name, -1), nullptr) << name;
     EXPECT_TRUE(panel->IsEntering());
     EXPECT_TRUE(AllButtons(panel, false));
