@@ -51,7 +51,7 @@ def hint_box():
     body.append(bulb(52, 84))
     body.append(svg.line(3 + style.CORNER + 66, 3, 3 + style.CORNER + 66, h - 10, style.INK, 2.5))
     # The ruled lines of a note card under the text.
-    for y in range(TEXT_Y + 30, TEXT_Y + TEXT_H + 1, 32):
+    for y in range(TEXT_Y + 18, TEXT_Y + TEXT_H + 1, 20):
         body.append(svg.line(TEXT_X, y, TEXT_X + TEXT_W, y, CARD_EDGE, 1.6, opacity=0.8))
     body.append(svg.rect(3 + style.OUTLINE / 2, 3 + style.OUTLINE / 2, w - 12 - style.OUTLINE,
                          h - 13 - style.OUTLINE, "none", style.CORNER + 6 - style.OUTLINE / 2, style.INK,
