@@ -130,7 +130,8 @@ TTutorial* TTutorialPanel::Prepare(const str& name)
 {
   if (mTutorial)
   {
-    WriteDbg("Tutorial window: a new tutorial starts while \"%s\" still runs; the old run is dropped", name.c_str());
+    WriteDbg("Tutorial window: \"%s\" starts while an earlier run was never ended; that run is dropped",
+             name.c_str());
     mTutorial->SetLevel(nullptr);
     mTutorial->SetUpgradesList(nullptr);
     mTutorial = nullptr;
@@ -144,8 +145,10 @@ TTutorial* TTutorialPanel::Prepare(const str& name)
   }
   TTutorial* tutorial = mCollection.GetTutorial(name);
   if (!tutorial) return nullptr;
-  // Its OnStart would lock the level for good, since no frame would ever end the run.
-  if (!tutorial->GetElement() || tutorial->GetFrameCount() < 1)
+  // Its OnStart would lock the level for good, since no frame would ever end the run; a
+  // missing element was logged by the collection.
+  if (!tutorial->GetElement()) return nullptr;
+  if (tutorial->GetFrameCount() < 1)
   {
     WriteDbg("Tutorial window: \"%s\" has no frames in %s; it is not started", name.c_str(), TTutorial::kTutorialXml);
     return nullptr;
