@@ -1,7 +1,7 @@
 // The first level's walk-through played on restaurant 1's level 1 from the sample
 // configuration with scripted clicks, as a new player follows the hints: each hint's
-// arrows point at what it asks for, a locked object takes no click, and once the second
-// guest is seated the walk-through ends and leaves the whole cafe to the player.
+// arrows point at what it asks for, a locked object takes no click, and at its end the
+// walk-through leaves the whole cafe to the player.
 #include <functional>
 #include <map>
 #include <string>
@@ -188,71 +188,142 @@ protected:
     return -1;
   }
 
+  // Steps 1 to 15 as a new player follows them: the first guest from the door to the
+  // bin, then the party of two seated.
+  void PlayToTheStations()
+  {
+    // 1, 2: the first guest comes in; while held, only the first seat takes them.
+    ASSERT_TRUE(UntilStep(1, 10));
+    EXPECT_TRUE(mPanel->IsShown());
+    EXPECT_TRUE(mLevel->GetVessa()->IsLocked());
+    ASSERT_TRUE(Grab());
+    Frame();
+    ASSERT_EQ(StepNow(), 2);
+    EXPECT_FALSE(Seat(2)->HitTestBBoxSitting(TPoint{int(Seat(2)->GetPosition().x), int(Seat(2)->GetPosition().y)}));
+    ASSERT_TRUE(DropOn(Seat(1)));
+    TGVCustomer* guest = Seat(1)->GetCustomer();
+    ASSERT_NE(guest, nullptr);
+    ASSERT_TRUE(UntilStep(3, 2));
+
+    // 3 to 7: the order, the chef, the counter and the delivery; what is locked takes no click.
+    TGVGameObject* board = Dispenser(TGVItemCodes::kItemCentre1);
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(ClickOn(mLevel->GetTrashSt()));
+    ASSERT_TRUE(UntilStep(4, 20));
+    ASSERT_TRUE(ClickAndWait(board));
+    ASSERT_TRUE(UntilStep(5, 20));
+    ASSERT_TRUE(UntilStep(6, 60));
+    ASSERT_TRUE(ClickAndWait(mLevel->GetItemPlace1()));
+    ASSERT_TRUE(UntilStep(7, 2));
+    ASSERT_TRUE(ClickAndWait(Seat(1)));
+    ASSERT_TRUE(UntilStep(8, 2));
+    EXPECT_EQ(guest->GetState(), kCustomerEatDish);
+
+    // 8 to 12: eating, the bill, the plate and the bin.
+    ASSERT_TRUE(UntilStep(9, 60));
+    ASSERT_TRUE(ClickAndWait(Seat(1)));
+    ASSERT_TRUE(UntilStep(10, 2));
+    ASSERT_TRUE(UntilStep(11, 30));
+    ASSERT_TRUE(ClickAndWait(Seat(1)));
+    ASSERT_TRUE(UntilStep(12, 2));
+    EXPECT_EQ(mLevel->ItemsVessaHas_Count(), 1);
+    ASSERT_TRUE(ClickAndWait(mLevel->GetTrashSt()));
+    ASSERT_TRUE(UntilStep(13, 2));
+
+    // 13, 14: the party of two, let in at once, onto the first two seats.
+    ASSERT_TRUE(Grab());
+    Frame();
+    ASSERT_EQ(StepNow(), 14);
+    EXPECT_EQ(Party()->GetCustomers().size(), 2u);
+    ASSERT_TRUE(DropOn(Seat(1)));
+    ASSERT_TRUE(UntilStep(15, 2));
+    ASSERT_TRUE(Seat(1)->GetCustomer() && Seat(2)->GetCustomer());
+  }
+
+  // Each hint up to step last pointed at what it asks for.
+  void CheckAimed(int last)
+  {
+    const std::map<int, std::vector<int>> aimed = {
+      {1, {kObjCustomerQueue}},  {2, {kObjCustomerPlace}}, {3, {kObjCustomerPlace}},  {4, {kObjItemSt}},
+      {5, {kObjItemPlace}},      {6, {kObjItemPlace}},     {7, {kObjCustomerPlace}},  {9, {kObjCustomerPlace}},
+      {11, {kObjCustomerPlace}}, {12, {kObjTrashSt}},      {13, {kObjCustomerQueue}},
+      {14, {kObjCustomerPlace, kObjCustomerPlace}}, {16, {kObjItemSt}}, {17, {kObjMainSt}}, {18, {kObjItemSt}},
+      {19, {kObjMainSt}}, {20, {kObjMainSt}}, {21, {kObjMainSt}}, {22, {kObjMainSt}}, {23, {kObjMainSt}},
+      {25, {kObjCustomerPlace, kObjCustomerPlace}}, {27, {kObjCustomerPlace, kObjCustomerPlace}},
+      {28, {kObjCustomerPlace, kObjCustomerPlace}}, {29, {kObjTrashSt}},
+    };
+    for (const auto& frame : aimed)
+      if (frame.first <= last) EXPECT_EQ(mArrows[frame.first], frame.second) << "frame " << frame.first;
+  }
+
   std::unique_ptr<TGVPanelTutorial> mPanel;
   int mChecked = -1;
   std::map<int, std::vector<int>> mArrows;
 };
 
-TEST_F(TutorialScenarioTest, ANewPlayerFollowsTheWalkThroughToItsEnd)
+TEST_F(TutorialScenarioTest, TheWalkThroughFromTheDoorToTheSecondParty)
 {
-  // 1, 2: the first guest comes in; while held, only the first seat takes them.
-  ASSERT_TRUE(UntilStep(1, 10));
-  EXPECT_TRUE(mPanel->IsShown());
-  EXPECT_TRUE(mLevel->GetVessa()->IsLocked());
-  ASSERT_TRUE(Grab());
-  Frame();
-  ASSERT_EQ(StepNow(), 2);
-  EXPECT_FALSE(Seat(2)->HitTestBBoxSitting(TPoint{int(Seat(2)->GetPosition().x), int(Seat(2)->GetPosition().y)}));
-  ASSERT_TRUE(DropOn(Seat(1)));
-  TGVCustomer* guest = Seat(1)->GetCustomer();
-  ASSERT_NE(guest, nullptr);
-  ASSERT_TRUE(UntilStep(3, 2));
+  PlayToTheStations();
+  if (HasFatalFailure()) return;
+  CheckAimed(15);
+}
 
-  // 3 to 7: the order, the chef, the counter and the delivery; what is locked takes no click.
-  TGVGameObject* board = Dispenser(TGVItemCodes::kItemCentre1);
-  ASSERT_NE(board, nullptr);
-  EXPECT_FALSE(ClickOn(mLevel->GetTrashSt()));
-  ASSERT_TRUE(UntilStep(4, 20));
-  ASSERT_TRUE(ClickAndWait(board));
-  ASSERT_TRUE(UntilStep(5, 20));
-  ASSERT_TRUE(UntilStep(6, 60));
-  ASSERT_TRUE(ClickAndWait(mLevel->GetItemPlace1()));
-  ASSERT_TRUE(UntilStep(7, 2));
-  ASSERT_TRUE(ClickAndWait(Seat(1)));
-  ASSERT_TRUE(UntilStep(8, 2));
-  EXPECT_EQ(guest->GetState(), kCustomerEatDish);
+// The steps at the fryer and the grill need the restaurant library's main stations.
+TEST_F(TutorialScenarioTest, TheWalkThroughAtTheStationsToItsEnd)
+{
+  if (!mLevel->GetLeftSt1() || !mLevel->GetRightSt1())
+    GTEST_SKIP() << "the restaurant library makes no main stations yet";
+  PlayToTheStations();
+  if (HasFatalFailure()) return;
+  // 15 to 19: a patty onto the grill, potatoes into the fryer.
+  ASSERT_TRUE(UntilStep(16, 20));
+  ASSERT_TRUE(ClickAndWait(Dispenser(TGVItemCodes::kItemRightRaw1)));
+  ASSERT_TRUE(UntilStep(17, 2));
+  ASSERT_TRUE(ClickAndWait(mLevel->GetRightSt1()));
+  ASSERT_TRUE(UntilStep(18, 2));
+  ASSERT_TRUE(ClickAndWait(Dispenser(TGVItemCodes::kItemLeftRaw1)));
+  ASSERT_TRUE(UntilStep(19, 2));
+  ASSERT_TRUE(ClickAndWait(mLevel->GetLeftSt1()));
+  ASSERT_TRUE(UntilStep(20, 2));
 
-  // 8 to 12: eating, the bill, the plate and the bin.
-  ASSERT_TRUE(UntilStep(9, 60));
+  // 20 to 23: the burger, held from burning, then the fries, one in each hand.
+  ASSERT_TRUE(UntilStep(21, 60));
+  ASSERT_TRUE(ClickAndWait(mLevel->GetRightSt1()));
+  ASSERT_TRUE(UntilStep(22, 2));
+  ASSERT_TRUE(UntilStep(23, 60));
+  ASSERT_TRUE(ClickAndWait(mLevel->GetLeftSt1()));
+  ASSERT_TRUE(UntilStep(24, 2));
+  EXPECT_EQ(mLevel->ItemsVessaHas_Count(), 2);
+
+  // 24 to 27: serving both tables, eating, paying.
+  ASSERT_TRUE(UntilStep(25, 10));
   ASSERT_TRUE(ClickAndWait(Seat(1)));
-  ASSERT_TRUE(UntilStep(10, 2));
-  ASSERT_TRUE(UntilStep(11, 30));
-  ASSERT_TRUE(ClickAndWait(Seat(1)));
-  ASSERT_TRUE(UntilStep(12, 2));
-  EXPECT_EQ(mLevel->ItemsVessaHas_Count(), 1);
+  ASSERT_TRUE(ClickAndWait(Seat(2)));
+  ASSERT_TRUE(UntilStep(26, 2));
+  ASSERT_TRUE(UntilStep(27, 60));
+  for (int k : {1, 2})
+  {
+    ASSERT_TRUE(FramesUntil([&] { return Seat(k)->GetItem().code == TGVItemCodes::kItemPayment; }, 30)) << k;
+    ASSERT_TRUE(ClickAndWait(Seat(k))) << k;
+  }
+  ASSERT_TRUE(UntilStep(28, 2));
+
+  // 28, 29: both plates, then the bin; four seconds on, the walk-through is over.
+  for (int k : {1, 2})
+  {
+    ASSERT_TRUE(FramesUntil([&] { return Seat(k)->GetItem().code == TGVItemCodes::kItemDirtyPlate; }, 30)) << k;
+    ASSERT_TRUE(ClickAndWait(Seat(k))) << k;
+  }
+  ASSERT_TRUE(UntilStep(29, 2));
   ASSERT_TRUE(ClickAndWait(mLevel->GetTrashSt()));
-  ASSERT_TRUE(UntilStep(13, 2));
-
-  // 13, 14: the next guest, let in at once; seated, the walk-through is over.
-  ASSERT_TRUE(Grab());
-  Frame();
-  ASSERT_EQ(StepNow(), 14);
-  ASSERT_TRUE(DropOn(Seat(2)));
-  ASSERT_TRUE(FramesUntil([&] { return !mPanel->GetTutorial(); }, 2));
+  EXPECT_EQ(mLevel->ItemsVessaHas_Count(), 0);
+  ASSERT_TRUE(FramesUntil([&] { return !mPanel->GetTutorial(); }, 6));
   EXPECT_FALSE(mPanel->IsShown());
   for (TGVGameObject* object : mLevel->GetObjects()) EXPECT_FALSE(object->IsLocked()) << object->GetObjectID();
-  EXPECT_FALSE(Seat(2)->GetCustomer()->mMoodLock);
   // The line opens again and the level goes on.
   EXPECT_TRUE(FramesUntil([&] { return !mLevel->IsCustomerQueueEmpty(); }, 40));
 
-  // Each hint's arrows point at what it asks for.
-  const std::map<int, std::vector<int>> aimed = {
-    {1, {kObjCustomerQueue}},  {2, {kObjCustomerPlace}}, {3, {kObjCustomerPlace}},  {4, {kObjItemSt}},
-    {5, {kObjItemPlace}},      {6, {kObjItemPlace}},     {7, {kObjCustomerPlace}},  {9, {kObjCustomerPlace}},
-    {11, {kObjCustomerPlace}}, {12, {kObjTrashSt}},      {13, {kObjCustomerQueue}},
-    {14, {kObjCustomerPlace, kObjCustomerPlace}},
-  };
-  for (const auto& frame : aimed) EXPECT_EQ(mArrows[frame.first], frame.second) << "frame " << frame.first;
+  CheckAimed(29);
 }
 
 }  // namespace
