@@ -20,8 +20,8 @@ PACKAGES=(
   librsvg2-bin fluidsynth timgm6mb-soundfont vorbis-tools
   # the local hiscore service of the client tests
   python3 python3-cryptography
-  # reference interpreter for the script-engine benchmark
-  lua5.1
+  # reference interpreters for the script-engine benchmark (luajit runs as luajit -joff)
+  lua5.1 lua5.4 luajit
 )
 
 missing=()
