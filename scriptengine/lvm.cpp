@@ -446,6 +446,13 @@ static inline TObject *arrayslot(Table *h, const TObject *key) {
   return &h->array[k - 1];
 }
 
+// The value of a narrow string key in the hash part (the look-up every field access makes).
+static inline const TObject *strslot(Table *h, TString *key) {
+  for (Node *n = gnode(h, lmod(key->tsv.hash, sizenode(h))); n; n = n->next)
+    if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
+  return &luaO_nilobject;
+}
+
 // The unsigned 32-bit view of a number taken by the bitwise operators.
 static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x); }
 
@@ -555,7 +562,7 @@ retentry:  // and a caller resumes here after its callee returned
         vmbreak;
       vmcase(OP_GETGLOBAL) {
         TObject *rb = KBx(i);
-        const TObject *v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
+        const TObject *v = strslot(hvalue(&cl->g), tsvalue(rb));
         if (!ttisnil(v)) {
           setobj2s(ra, v);
         } else {
@@ -569,8 +576,12 @@ retentry:  // and a caller resumes here after its callee returned
         TObject *rc = RKC(i);
         const TObject *v;
         if (ttistable(rb)) {
-          v = arrayslot(hvalue(rb), rc);
-          if (v == NULL) v = luaH_get(hvalue(rb), rc);
+          if (ttisstring(rc)) {
+            v = strslot(hvalue(rb), tsvalue(rc));
+          } else {
+            v = arrayslot(hvalue(rb), rc);
+            if (v == NULL) v = luaH_get(hvalue(rb), rc);
+          }
           if (!ttisnil(v)) {
             setobj2s(ra, v);
             vmbreak;
@@ -595,6 +606,14 @@ retentry:  // and a caller resumes here after its callee returned
         if (ttistable(ra)) {
           // An existing array entry, or any array slot of a table without __newindex.
           Table *h = hvalue(ra);
+          if (ttisstring(rb)) {
+            // An existing field: __newindex is only asked about absent ones.
+            TObject *field = const_cast<TObject *>(strslot(h, tsvalue(rb)));
+            if (!ttisnil(field)) {
+              setobj2t(field, RKC(i));
+              vmbreak;
+            }
+          }
           TObject *slot = arrayslot(h, rb);
           if (slot != NULL &&
               (!ttisnil(slot) || h->metatable == NULL || fasttm(L, h->metatable, TM_NEWINDEX) == NULL)) {
@@ -617,7 +636,7 @@ retentry:  // and a caller resumes here after its callee returned
         const TObject *v;
         setobjs2s(ra + 1, rb);
         if (ttistable(rb)) {
-          v = ttisstring(rc) ? luaH_getstr(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
+          v = ttisstring(rc) ? strslot(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
           if (!ttisnil(v)) {
             setobj2s(ra, v);
             vmbreak;
@@ -771,6 +790,29 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_TAILCALL) {
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;  // else the previous instruction set the top
+        if (ttisfunction(ra) && !clvalue(ra)->l.isC && GET_OPCODE(i) == OP_CALL) {
+          // A Lua function with fixed parameters and room on both stacks starts here; the
+          // rest goes through the general precall.
+          Proto *p = clvalue(ra)->l.p;
+          if (!p->is_vararg && L->ci + 1 != L->end_ci &&
+              reinterpret_cast<char *>(L->stack_last) - reinterpret_cast<char *>(L->top) >
+                  p->maxstacksize * static_cast<int>(sizeof(TObject))) {
+            CallInfo *ci = L->ci;
+            ci->u.l.savedpc = pc;
+            ci->state = (CI_SAVEDPC | CI_CALLING);
+            ci++;
+            L->ci = ci;
+            StkId nbase = ra + 1;
+            L->base = ci->base = nbase;
+            ci->top = nbase + p->maxstacksize;
+            ci->u.l.savedpc = p->code;
+            ci->u.l.tailcalls = 0;
+            ci->state = CI_SAVEDPC;
+            for (StkId t = L->top; t < ci->top; t++) setnilvalue(t);
+            L->top = ci->top;
+            goto callentry;
+          }
+        }
         int nresults = GETARG_C(i) - 1;
         StkId firstResult = luaD_precall(L, ra);
         if (firstResult) {
@@ -808,12 +850,29 @@ retentry:  // and a caller resumes here after its callee returned
         CallInfo *ci = L->ci - 1;  // the caller
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
-        if (L->openupval) luaF_close(L, base);
+        if (L->openupval && ngcotouv(L->openupval)->v >= base) luaF_close(L, base);
         L->ci->state = CI_SAVEDPC;
         L->ci->u.l.savedpc = pc;
         if (!(ci->state & CI_CALLING)) return ra;  // the caller is not in this loop
         int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
-        luaD_poscall(L, nresults, ra);
+        if (L->hookmask & LUA_MASKRET) {
+          luaD_poscall(L, nresults, ra);
+        } else {
+          // The results go down to the function's slot; missing ones are nil.
+          StkId res = base - 1;
+          StkId top = L->top;
+          L->ci = ci;
+          L->base = ci->base;
+          int wanted = nresults;
+          while (wanted != 0 && ra < top) {
+            setobjs2s(res, ra);
+            res++;
+            ra++;
+            wanted--;
+          }
+          while (wanted-- > 0) setnilvalue(res++);
+          L->top = res;
+        }
         if (nresults >= 0) L->top = L->ci->top;
         goto retentry;
       }
