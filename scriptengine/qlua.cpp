@@ -1,5 +1,6 @@
 // qlua: runs a dialect script from the command line with the base, string and table
-// libraries (the set the script host opens).
+// libraries (the set the script host opens). An uncaught error is printed with the stack
+// traceback of where it was raised.
 //   qlua script.lua [arguments...]   the arguments are in the global table `arg'
 //   qlua -e "text"                   runs the text
 #include <cstdio>
@@ -16,6 +17,57 @@ static int report(lua_State *L, int status) {
     std::fprintf(stderr, "qlua: %s\n", msg ? msg : "(error object is not a string)");
     lua_pop(L, 1);
   }
+  return status;
+}
+
+// Levels shown from the top and from the bottom of a deep stack; the ones between are cut.
+static const int kTraceTop = 12;
+static const int kTraceBottom = 10;
+
+// Error handler: the message followed by one line per active function.
+static int traceback(lua_State *L) {
+  if (!lua_isstring(L, 1)) return 1;  // an error object that is no text goes out as it is
+  lua_Debug ar;
+  int depth = 1;
+  while (lua_getstack(L, depth, &ar)) depth++;
+  luaL_Buffer b;
+  luaL_buffinit(L, &b);
+  luaL_addvalue(&b);  // the message (first argument, on the top)
+  luaL_addstring(&b, "\nstack traceback:");
+  for (int level = 1; lua_getstack(L, level, &ar); level++) {
+    if (level == kTraceTop + 1 && depth - 1 > kTraceTop + kTraceBottom) {
+      luaL_addstring(&b, "\n\t...");
+      level = depth - 1 - kTraceBottom;
+      continue;
+    }
+    lua_getinfo(L, "Snl", &ar);
+    char line[LUA_IDSIZE + 100];
+    int n = std::snprintf(line, sizeof(line), "\n\t%s:", ar.short_src);
+    if (ar.currentline > 0 && n >= 0 && n < static_cast<int>(sizeof(line)))
+      std::snprintf(line + n, sizeof(line) - n, "%d:", ar.currentline);
+    luaL_addstring(&b, line);
+    if (ar.namewhat && *ar.namewhat != '\0') {
+      std::snprintf(line, sizeof(line), " in function `%s'", ar.name);
+    } else if (*ar.what == 'm') {
+      std::snprintf(line, sizeof(line), " in main chunk");
+    } else if (*ar.what == 'C' || *ar.what == 't') {
+      std::snprintf(line, sizeof(line), " ?");
+    } else {
+      std::snprintf(line, sizeof(line), " in function <%s:%d>", ar.short_src, ar.linedefined);
+    }
+    luaL_addstring(&b, line);
+  }
+  luaL_pushresult(&b);
+  return 1;
+}
+
+// Runs the loaded chunk on the top with the traceback handler below it.
+static int docall(lua_State *L) {
+  int base = lua_gettop(L);
+  lua_pushcfunction(L, traceback);
+  lua_insert(L, base);
+  int status = lua_pcall(L, 0, 0, base);
+  lua_remove(L, base);
   return status;
 }
 
@@ -58,7 +110,7 @@ int main(int argc, char **argv) {
     setargs(L, argc, argv, 1);
     status = luaL_loadfile(L, argv[1]);
   }
-  if (status == 0) status = lua_pcall(L, 0, 0, 0);
+  if (status == 0) status = docall(L);
   report(L, status);
   lua_close(L);
   std::fflush(stdout);

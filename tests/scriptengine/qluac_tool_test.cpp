@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,9 @@ bool HostIsLittleEndian() {
   return first == 1;
 }
 
+// The error line of a run's standard error; the stack traceback follows it.
+std::string FirstLine(const std::string &err) { return err.substr(0, err.find('\n')); }
+
 // A listing without the addresses of its functions, which differ from run to run.
 std::string WithoutAddresses(const std::string &listing) {
   return std::regex_replace(listing, std::regex("0x[0-9a-f]+"), "ADDR");
@@ -137,7 +141,8 @@ TEST_F(QluacToolTest, ChunksOfBothByteOrdersRunLikeTheSource) {
   TResult source = Qlua({"t.lua", "x"});
   EXPECT_EQ(source.status, 1);
   EXPECT_EQ(source.out, std::string(kFacts) + "arg\tx\n");
-  EXPECT_EQ(source.err, "qlua: t.lua:6: boom\n");
+  EXPECT_EQ(FirstLine(source.err), "qlua: t.lua:6: boom");
+  EXPECT_NE(source.err.find("\n\tt.lua:6: in main chunk"), std::string::npos) << source.err;
   for (const char *chunk : {"be.out", "le.out"}) {
     SCOPED_TRACE(chunk);
     TResult r = Qlua({chunk, "x"});
@@ -186,7 +191,7 @@ TEST_F(QluacToolTest, StrippedChunksRunWithoutDebugInformation) {
   TResult r = Qlua({"s.out", "y"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, std::string(kFacts) + "arg\ty\n");
-  EXPECT_EQ(r.err, "qlua: boom\n");  // no line to name
+  EXPECT_EQ(FirstLine(r.err), "qlua: boom");  // no line to name
 
   TResult listed = Qluac({"-l", "-p", "s.out"});
   EXPECT_EQ(listed.status, 0) << listed.err;
@@ -240,6 +245,43 @@ TEST_F(QluacToolTest, FailuresAreReportedAndWriteNoChunk) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(mWork / "luac.out"));
   }
+}
+
+TEST_F(QluacToolTest, UncaughtErrorsShowTheStackTraceback) {
+  WriteFile(mWork / "tb.lua",
+            "local function inner(x)\n"
+            "  error(\"deep \" .. x)\n"
+            "end\n"
+            "local t = {}\n"
+            "function t.outer() inner(1) end\n"
+            "function go() t.outer() end\n"
+            "go()\n");
+  TResult r = Qlua({"tb.lua"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "qlua: tb.lua:2: deep 1\n"
+            "stack traceback:\n"
+            "\t[C]: in function `error'\n"
+            "\ttb.lua:2: in function <tb.lua:1>\n"
+            "\ttb.lua:5: in function `outer'\n"
+            "\ttb.lua:6: in function `go'\n"
+            "\ttb.lua:7: in main chunk\n");
+
+  // A deep stack shows its first and last levels around a cut.
+  WriteFile(mWork / "deep.lua",
+            "local function r(n) if n == 0 then error(\"bottom\") end r(n - 1) return 0 end\n"
+            "r(40)\n");
+  TResult deep = Qlua({"deep.lua"});
+  EXPECT_EQ(FirstLine(deep.err), "qlua: deep.lua:1: bottom");
+  EXPECT_NE(deep.err.find("\n\t...\n"), std::string::npos) << deep.err;
+  EXPECT_NE(deep.err.find("deep.lua:1: in function `r'\n\tdeep.lua:2: in main chunk\n"),
+            std::string::npos) << deep.err;
+  size_t lines = std::count(deep.err.begin(), deep.err.end(), '\n');
+  EXPECT_EQ(lines, 2u + 12u + 1u + 10u);  // message, header, top levels, cut, bottom levels
+
+  // An error object that is no text has no traceback to add to.
+  TResult table = Qlua({"-e", "error({})"});
+  EXPECT_EQ(table.err, "qlua: (error object is not a string)\n");
 }
 
 }  // namespace
