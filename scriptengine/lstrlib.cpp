@@ -647,6 +647,21 @@ static const char *scanformat(lua_State *L, const char *strfrmt, char *form) {
   return p;
 }
 
+// Plain decimal digits of an int, as "%d" writes them.
+static size_t inttostr(int v, char *out) {
+  char digits[12];
+  size_t len = 0;
+  unsigned int u = v < 0 ? 0u - static_cast<unsigned int>(v) : static_cast<unsigned int>(v);
+  do {
+    digits[len++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  size_t pos = 0;
+  if (v < 0) out[pos++] = '-';
+  while (len > 0) out[pos++] = digits[--len];
+  return pos;
+}
+
 static void addraw(luaL_Buffer *b, const void *data, size_t n) {
   luaL_addlstring(b, static_cast<const char *>(data), n);
 }
@@ -696,6 +711,10 @@ static int str_format(lua_State *L) {
       case 'c':
       case 'd':
       case 'i':
+        if (conv != 'c' && form[2] == '\0') {  // no flags, width or precision
+          addraw(&b, buff, inttostr(luaL_checkint(L, arg), buff));
+          continue;
+        }
         std::snprintf(buff, sizeof(buff), form, luaL_checkint(L, arg));
         break;
       case 'o':
@@ -767,6 +786,10 @@ static int str_format(lua_State *L) {
         if (!std::strchr(form, '.') && l >= 100) {
           lua_pushvalue(L, arg);  // long strings go in whole
           luaL_addvalue(&b);
+          continue;
+        }
+        if (form[2] == '\0') {  // plain %s: the text up to its first zero byte
+          luaL_addlstring(&b, s, strnlen(s, l));
           continue;
         }
         std::snprintf(buff, sizeof(buff), form, s);

@@ -113,11 +113,32 @@ const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
   return NULL;
 }
 
+// Whole numbers below 10^14 read the same in LUA_NUMBER_FMT as in plain decimal digits,
+// which are much quicker to write; -0 keeps its sign through the general path.
+static int wholetostr(lua_Number n, char *out) {
+  if (!(n > -1e14 && n < 1e14)) return -1;
+  long long v = static_cast<long long>(n);
+  if (static_cast<lua_Number>(v) != n || (v == 0 && std::signbit(n))) return -1;
+  char digits[20];
+  int len = 0;
+  unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
+  do {
+    digits[len++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  int pos = 0;
+  if (v < 0) out[pos++] = '-';
+  while (len > 0) out[pos++] = digits[--len];
+  out[pos] = '\0';
+  return pos;
+}
+
 int luaV_tostring(lua_State *L, StkId obj) {
   if (!ttisnumber(obj)) return 0;
   char s[32];
-  std::snprintf(s, sizeof(s), LUA_NUMBER_FMT, nvalue(obj));
-  setsvalue2s(obj, luaS_new(L, s));
+  int n = wholetostr(nvalue(obj), s);
+  if (n < 0) n = std::snprintf(s, sizeof(s), LUA_NUMBER_FMT, nvalue(obj));
+  setsvalue2s(obj, luaS_newlstr(L, s, static_cast<size_t>(n)));
   return 1;
 }
 
