@@ -474,6 +474,25 @@ static inline const TObject *strslot(Table *h, TString *key) {
   return &luaO_nilobject;
 }
 
+// The value of a string key, followed through __index tables (methods found through a
+// class table); NULL when a handler function or a chain too long for this path is met.
+static inline const TObject *strfield(lua_State *L, Table *h, TString *key) {
+  for (int loop = 0; loop < 8; loop++) {
+    const TObject *v = strslot(h, key);
+    if (!ttisnil(v)) return v;
+    Table *mt = h->metatable;
+    if (mt == NULL || (mt->flags & (1u << TM_INDEX))) return v;
+    const TObject *tm = strslot(mt, G(L)->tmname[TM_INDEX]);
+    if (ttisnil(tm)) {
+      mt->flags |= static_cast<lu_byte>(1u << TM_INDEX);  // as luaT_gettm caches it
+      return v;
+    }
+    if (!ttistable(tm)) return NULL;
+    h = hvalue(tm);
+  }
+  return NULL;
+}
+
 // The unsigned 32-bit view of a number taken by the bitwise operators.
 static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x); }
 
@@ -598,7 +617,12 @@ retentry:  // and a caller resumes here after its callee returned
         const TObject *v;
         if (ttistable(rb)) {
           if (ttisstring(rc)) {
-            v = strslot(hvalue(rb), tsvalue(rc));
+            v = strfield(L, hvalue(rb), tsvalue(rc));
+            if (v != NULL) {
+              setobj2s(ra, v);
+              vmbreak;
+            }
+            v = &luaO_nilobject;  // the general path below decides
           } else {
             v = arrayslot(hvalue(rb), rc);
             if (v == NULL) v = luaH_get(hvalue(rb), rc);
@@ -657,7 +681,16 @@ retentry:  // and a caller resumes here after its callee returned
         const TObject *v;
         setobjs2s(ra + 1, rb);
         if (ttistable(rb)) {
-          v = ttisstring(rc) ? strslot(hvalue(rb), tsvalue(rc)) : luaH_get(hvalue(rb), rc);
+          if (ttisstring(rc)) {
+            v = strfield(L, hvalue(rb), tsvalue(rc));
+            if (v != NULL) {
+              setobj2s(ra, v);
+              vmbreak;
+            }
+            v = &luaO_nilobject;
+          } else {
+            v = luaH_get(hvalue(rb), rc);
+          }
           if (!ttisnil(v)) {
             setobj2s(ra, v);
             vmbreak;
