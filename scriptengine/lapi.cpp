@@ -57,9 +57,19 @@ TObject *luaA_indexAcceptable(lua_State *L, int idx) {
   return const_cast<TObject *>(luaH_getnum(hvalue(registry(L)), registryslotkey(idx)));
 }
 
+// Stack positions, the common case, without the call; the rest as above.
+static inline TObject *stackslot(lua_State *L, int idx) {
+  if (idx > 0) {
+    TObject *o = L->base + (idx - 1);
+    return (o >= L->top) ? NULL : o;
+  }
+  if (idx < 0 && idx > LUA_REGISTRYINDEX) return (-idx > L->top - L->base) ? NULL : L->top + idx;
+  return luaA_indexAcceptable(L, idx);
+}
+
 // Index for the functions that require a usable index; an unusable one reads as nil.
 static TObject *luaA_index(lua_State *L, int idx) {
-  TObject *o = luaA_indexAcceptable(L, idx);
+  TObject *o = stackslot(L, idx);
   return o ? o : const_cast<TObject *>(&luaO_nilobject);
 }
 
@@ -120,14 +130,14 @@ void lua_settop(lua_State *L, int idx) {
 }
 
 void lua_remove(lua_State *L, int idx) {
-  StkId p = luaA_indexAcceptable(L, idx);
+  StkId p = stackslot(L, idx);
   if (p == NULL || p < L->base || p >= L->top) return;
   while (++p < L->top) setobjs2s(p - 1, p);
   L->top--;
 }
 
 void lua_insert(lua_State *L, int idx) {
-  StkId p = luaA_indexAcceptable(L, idx);
+  StkId p = stackslot(L, idx);
   if (p == NULL || p < L->base || p >= L->top) return;
   for (StkId q = L->top; q > p; q--) setobjs2s(q, q - 1);
   setobjs2s(p, L->top);
@@ -140,7 +150,7 @@ void lua_replace(lua_State *L, int idx) {
   } else if (idx == LUA_REGISTRYINDEX || idx == LUA_GLOBALSINDEX) {
     if (ttistable(L->top - 1)) setobj(luaA_index(L, idx), L->top - 1);  // must stay a table
   } else {
-    TObject *o = luaA_indexAcceptable(L, idx);
+    TObject *o = stackslot(L, idx);
     if (o != NULL) setobj(o, L->top - 1);
   }
   L->top--;
@@ -154,7 +164,7 @@ void lua_pushvalue(lua_State *L, int idx) {
 // Access functions (stack -> program).
 
 int lua_type(lua_State *L, int idx) {
-  StkId o = luaA_indexAcceptable(L, idx);
+  StkId o = stackslot(L, idx);
   return (o == NULL) ? LUA_TNONE : ttype(o);
 }
 
@@ -165,13 +175,13 @@ const char *lua_typename(lua_State *, int t) {
 }
 
 int lua_iscfunction(lua_State *L, int idx) {
-  StkId o = luaA_indexAcceptable(L, idx);
+  StkId o = stackslot(L, idx);
   return (o == NULL) ? 0 : iscfunction(o);
 }
 
 int lua_isnumber(lua_State *L, int idx) {
   TObject n;
-  const TObject *o = luaA_indexAcceptable(L, idx);
+  const TObject *o = stackslot(L, idx);
   return (o != NULL && tonumber(o, &n));
 }
 
@@ -181,42 +191,42 @@ int lua_isstring(lua_State *L, int idx) {
 }
 
 int lua_isuserdata(lua_State *L, int idx) {
-  const TObject *o = luaA_indexAcceptable(L, idx);
+  const TObject *o = stackslot(L, idx);
   return (o != NULL && (ttisuserdata(o) || ttislightuserdata(o)));
 }
 
 int lua_rawequal(lua_State *L, int index1, int index2) {
-  StkId o1 = luaA_indexAcceptable(L, index1);
-  StkId o2 = luaA_indexAcceptable(L, index2);
+  StkId o1 = stackslot(L, index1);
+  StkId o2 = stackslot(L, index2);
   return (o1 == NULL || o2 == NULL) ? 0 : luaO_rawequalObj(o1, o2);
 }
 
 int lua_equal(lua_State *L, int index1, int index2) {
-  StkId o1 = luaA_indexAcceptable(L, index1);
-  StkId o2 = luaA_indexAcceptable(L, index2);
+  StkId o1 = stackslot(L, index1);
+  StkId o2 = stackslot(L, index2);
   return (o1 == NULL || o2 == NULL) ? 0 : equalobj(L, o1, o2);
 }
 
 int lua_lessthan(lua_State *L, int index1, int index2) {
-  StkId o1 = luaA_indexAcceptable(L, index1);
-  StkId o2 = luaA_indexAcceptable(L, index2);
+  StkId o1 = stackslot(L, index1);
+  StkId o2 = stackslot(L, index2);
   return (o1 == NULL || o2 == NULL) ? 0 : luaV_lessthan(L, o1, o2);
 }
 
 lua_Number lua_tonumber(lua_State *L, int idx) {
   TObject n;
-  const TObject *o = luaA_indexAcceptable(L, idx);
+  const TObject *o = stackslot(L, idx);
   if (o != NULL && tonumber(o, &n)) return nvalue(o);
   return 0;
 }
 
 int lua_toboolean(lua_State *L, int idx) {
-  const TObject *o = luaA_indexAcceptable(L, idx);
+  const TObject *o = stackslot(L, idx);
   return (o != NULL) && !l_isfalse(o);
 }
 
 const char *lua_tostring(lua_State *L, int idx) {
-  StkId o = luaA_indexAcceptable(L, idx);
+  StkId o = stackslot(L, idx);
   if (o == NULL) return NULL;
   if (ttisstring(o)) return svalue(o);
   if (!ttisnumber(o)) return NULL;
@@ -225,7 +235,7 @@ const char *lua_tostring(lua_State *L, int idx) {
 }
 
 size_t lua_strlen(lua_State *L, int idx) {
-  StkId o = luaA_indexAcceptable(L, idx);
+  StkId o = stackslot(L, idx);
   if (o == NULL) return 0;
   if (ttisstring(o) || ttiswstring(o)) return tsvalue(o)->tsv.len;
   if (!ttisnumber(o)) return 0;
@@ -233,7 +243,7 @@ size_t lua_strlen(lua_State *L, int idx) {
 }
 
 const lua_WChar *lua_towstring(lua_State *L, int idx) {
-  StkId o = luaA_indexAcceptable(L, idx);
+  StkId o = stackslot(L, idx);
   if (o == NULL) return NULL;
   if (ttiswstring(o)) return wsvalue(o);
   if (!ttisnumber(o)) return NULL;
@@ -242,12 +252,12 @@ const lua_WChar *lua_towstring(lua_State *L, int idx) {
 }
 
 lua_CFunction lua_tocfunction(lua_State *L, int idx) {
-  StkId o = luaA_indexAcceptable(L, idx);
+  StkId o = stackslot(L, idx);
   return (o == NULL || !iscfunction(o)) ? NULL : clvalue(o)->c.f;
 }
 
 void *lua_touserdata(lua_State *L, int idx) {
-  StkId o = luaA_indexAcceptable(L, idx);
+  StkId o = stackslot(L, idx);
   if (o == NULL) return NULL;
   switch (ttype(o)) {
     case LUA_TUSERDATA: {
@@ -263,12 +273,12 @@ void *lua_touserdata(lua_State *L, int idx) {
 }
 
 lua_State *lua_tothread(lua_State *L, int idx) {
-  StkId o = luaA_indexAcceptable(L, idx);
+  StkId o = stackslot(L, idx);
   return (o == NULL || !ttisthread(o)) ? NULL : thvalue(o);
 }
 
 const void *lua_topointer(lua_State *L, int idx) {
-  StkId o = luaA_indexAcceptable(L, idx);
+  StkId o = stackslot(L, idx);
   if (o == NULL) return NULL;
   switch (ttype(o)) {
     case LUA_TTABLE:
@@ -391,7 +401,7 @@ void lua_newtable(lua_State *L) {
 }
 
 int lua_getmetatable(lua_State *L, int objindex) {
-  StkId obj = luaA_indexAcceptable(L, objindex);
+  StkId obj = stackslot(L, objindex);
   if (obj == NULL) return 0;
   Table *mt = luaT_getmetatable(L, obj);
   if (mt == NULL) return 0;
@@ -493,7 +503,7 @@ static void f_call(lua_State *L, void *ud) {
 int lua_pcall(lua_State *L, int nargs, int nresults, int errfunc) {
   ptrdiff_t func = 0;
   if (errfunc != 0) {
-    StkId o = luaA_indexAcceptable(L, errfunc);
+    StkId o = stackslot(L, errfunc);
     if (o != NULL && o >= L->stack && o < L->top) func = savestack(L, o);
   }
   CallS c;
