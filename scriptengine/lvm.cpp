@@ -496,22 +496,37 @@ static inline const TObject *strfield(lua_State *L, Table *h, TString *key) {
 // The unsigned 32-bit view of a number taken by the bitwise operators.
 static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x); }
 
-// Fetching an instruction: hooks, then the registers of the current frame. Calls may move
-// the stack, so base is reloaded for every instruction.
+// The debug interface reads the pc of the running frame through pcslot, and calls may move
+// the stack: whatever can raise an error, call out or collect runs inside Protect, which
+// publishes the pc first and reloads base after.
+#define savepc() (pcslot = pc)
+#define Protect(x) \
+  {                \
+    savepc();      \
+    x;             \
+    base = L->base; \
+  }
+#define vmerror(msg)           \
+  {                            \
+    savepc();                  \
+    luaG_runerror(L, msg);     \
+  }
+
+// Fetching an instruction: hooks, then the registers of the current frame.
 #define vmfetch()                                                              \
   {                                                                            \
     i = *pc++;                                                                 \
-    pcslot = pc;                                                               \
     if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) &&                      \
         (--L->hookcount == 0 || (L->hookmask & LUA_MASKLINE))) {               \
+      savepc();                                                                \
       luaG_traceexec(L, pc);                                                   \
       if (L->ci->state & CI_YIELD) { /* the hook yielded */                    \
         L->ci->u.l.savedpc = pc - 1;                                           \
         L->ci->state = CI_YIELD | CI_SAVEDPC;                                  \
         return NULL;                                                           \
       }                                                                        \
+      base = L->base;                                                          \
     }                                                                          \
-    base = L->base;                                                            \
     ra = RA(i);                                                                \
   }
 
@@ -523,7 +538,7 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
   goto *kDispatch[GET_OPCODE(i)];
 #define VM_LOOP_END \
   L_BADOP:          \
-  luaG_runerror(L, "invalid instruction");
+  vmerror("invalid instruction");
 #define vmcase(l) L_##l:
 #define vmbreak        \
   {                    \
@@ -537,7 +552,7 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
     switch (GET_OPCODE(i)) {
 #define VM_LOOP_END                                   \
   default:                                            \
-    luaG_runerror(L, "invalid instruction");          \
+    vmerror("invalid instruction");                   \
     }                                                 \
     }
 #define vmcase(l) case l:
@@ -577,7 +592,8 @@ retentry:  // and a caller resumes here after its callee returned
   L->ci->state = CI_HASFRAME;
   pc = L->ci->u.l.savedpc;
   pcslot = pc;
-  cl = &clvalue(L->base - 1)->l;
+  base = L->base;
+  cl = &clvalue(base - 1)->l;
   k = cl->p->k;
   VM_LOOP_BEGIN
       vmcase(OP_MOVE)
@@ -606,7 +622,7 @@ retentry:  // and a caller resumes here after its callee returned
         if (!ttisnil(v)) {
           setobj2s(ra, v);
         } else {
-          v = luaV_index(L, &cl->g, rb, 0);
+          Protect(v = luaV_index(L, &cl->g, rb, 0));
           setobj2s(XRA(i), v);
         }
         vmbreak;
@@ -631,15 +647,15 @@ retentry:  // and a caller resumes here after its callee returned
             setobj2s(ra, v);
             vmbreak;
           }
-          v = luaV_index(L, rb, rc, 0);
+          Protect(v = luaV_index(L, rb, rc, 0));
         } else {
-          v = luaV_getnotable(L, rb, rc, 0);
+          Protect(v = luaV_getnotable(L, rb, rc, 0));
         }
         setobj2s(XRA(i), v);
         vmbreak;
       }
       vmcase(OP_SETGLOBAL)
-        luaV_settable(L, &cl->g, KBx(i), ra);
+        Protect(luaV_settable(L, &cl->g, KBx(i), ra));
         vmbreak;
       vmcase(OP_SETUPVAL) {
         UpVal *uv = cl->upvals[GETARG_B(i)];
@@ -666,13 +682,12 @@ retentry:  // and a caller resumes here after its callee returned
             vmbreak;
           }
         }
-        luaV_settable(L, ra, rb, RKC(i));
+        Protect(luaV_settable(L, ra, rb, RKC(i)));
         vmbreak;
       }
       vmcase(OP_NEWTABLE) {
         int b = fb2int(GETARG_B(i));
-        sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
-        luaC_checkGC(L);
+        Protect(sethvalue(ra, luaH_new(L, b, GETARG_C(i))); luaC_checkGC(L));
         vmbreak;
       }
       vmcase(OP_SELF) {
@@ -695,9 +710,9 @@ retentry:  // and a caller resumes here after its callee returned
             setobj2s(ra, v);
             vmbreak;
           }
-          v = luaV_index(L, rb, rc, 0);
+          Protect(v = luaV_index(L, rb, rc, 0));
         } else {
-          v = luaV_getnotable(L, rb, rc, 0);
+          Protect(v = luaV_getnotable(L, rb, rc, 0));
         }
         setobj2s(XRA(i), v);
         vmbreak;
@@ -708,7 +723,7 @@ retentry:  // and a caller resumes here after its callee returned
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) + nvalue(rc));
         } else {
-          Arith(L, ra, rb, rc, TM_ADD);
+          Protect(Arith(L, ra, rb, rc, TM_ADD));
         }
         vmbreak;
       }
@@ -718,7 +733,7 @@ retentry:  // and a caller resumes here after its callee returned
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) - nvalue(rc));
         } else {
-          Arith(L, ra, rb, rc, TM_SUB);
+          Protect(Arith(L, ra, rb, rc, TM_SUB));
         }
         vmbreak;
       }
@@ -728,7 +743,7 @@ retentry:  // and a caller resumes here after its callee returned
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) * nvalue(rc));
         } else {
-          Arith(L, ra, rb, rc, TM_MUL);
+          Protect(Arith(L, ra, rb, rc, TM_MUL));
         }
         vmbreak;
       }
@@ -738,7 +753,7 @@ retentry:  // and a caller resumes here after its callee returned
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) / nvalue(rc));
         } else {
-          Arith(L, ra, rb, rc, TM_DIV);
+          Protect(Arith(L, ra, rb, rc, TM_DIV));
         }
         vmbreak;
       }
@@ -749,7 +764,10 @@ retentry:  // and a caller resumes here after its callee returned
         // Numbers only: strings are not converted, and there is no metamethod.
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
-        if (!ttisnumber(rb) || !ttisnumber(rc)) luaG_aritherror(L, rb, rc);
+        if (!ttisnumber(rb) || !ttisnumber(rc)) {
+          savepc();
+          luaG_aritherror(L, rb, rc);
+        }
         lu_int32 b = u32(nvalue(rb));
         lu_int32 c = u32(nvalue(rc));
         OpCode op = GET_OPCODE(i);
@@ -767,7 +785,7 @@ retentry:  // and a caller resumes here after its callee returned
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, static_cast<lua_Number>(u32(nvalue(rb)) ^ u32(nvalue(rc))));
         } else {
-          Arith(L, ra, rb, rc, TM_POW);
+          Protect(Arith(L, ra, rb, rc, TM_POW));
         }
         vmbreak;
       }
@@ -778,7 +796,9 @@ retentry:  // and a caller resumes here after its callee returned
           setnvalue(ra, -nvalue(rb));
         } else {
           setnilvalue(&temp);
+          savepc();
           if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
+          base = L->base;
         }
         vmbreak;
       }
@@ -790,10 +810,9 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_CONCAT) {
         int b = GETARG_B(i);
         int c = GETARG_C(i);
-        luaV_concat(L, c - b + 1, c);  // may move the stack
-        base = L->base;
+        Protect(luaV_concat(L, c - b + 1, c));
         setobjs2s(RA(i), base + b);
-        luaC_checkGC(L);
+        Protect(luaC_checkGC(L));
         vmbreak;
       }
       vmcase(OP_JMP)
@@ -802,7 +821,9 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_EQ) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
-        if (equalobj(L, rb, rc) != GETARG_A(i))
+        int res;
+        Protect(res = equalobj(L, rb, rc));
+        if (res != GETARG_A(i))
           pc++;
         else
           dojump(pc, GETARG_sBx(*pc) + 1);
@@ -811,8 +832,11 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_LT) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
-        int res = (ttisnumber(rb) && ttisnumber(rc)) ? (nvalue(rb) < nvalue(rc))
-                                                     : luaV_lessthan(L, rb, rc);
+        int res;
+        if (ttisnumber(rb) && ttisnumber(rc))
+          res = nvalue(rb) < nvalue(rc);
+        else
+          Protect(res = luaV_lessthan(L, rb, rc));
         if (res != GETARG_A(i))
           pc++;
         else
@@ -822,8 +846,11 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_LE) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
-        int res = (ttisnumber(rb) && ttisnumber(rc)) ? (nvalue(rb) <= nvalue(rc))
-                                                     : luaV_lessequal(L, rb, rc);
+        int res;
+        if (ttisnumber(rb) && ttisnumber(rc))
+          res = nvalue(rb) <= nvalue(rc);
+        else
+          Protect(res = luaV_lessequal(L, rb, rc));
         if (res != GETARG_A(i))
           pc++;
         else
@@ -868,6 +895,7 @@ retentry:  // and a caller resumes here after its callee returned
           }
         }
         int nresults = GETARG_C(i) - 1;
+        savepc();
         StkId firstResult = luaD_precall(L, ra);
         if (firstResult) {
           if (firstResult > L->top) {  // the native function yielded
@@ -878,6 +906,7 @@ retentry:  // and a caller resumes here after its callee returned
           // A native function ran; place its results.
           luaD_poscall(L, nresults, firstResult);
           if (nresults >= 0) L->top = L->ci->top;
+          base = L->base;
         } else {  // a Lua function: run it in this loop
           if (GET_OPCODE(i) == OP_CALL) {
             (L->ci - 1)->u.l.savedpc = pc;
@@ -933,9 +962,9 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_FORLOOP) {
         const TObject *plimit = ra + 1;
         const TObject *pstep = ra + 2;
-        if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
-        if (!tonumber(plimit, ra + 1)) luaG_runerror(L, "`for' limit must be a number");
-        if (!tonumber(pstep, ra + 2)) luaG_runerror(L, "`for' step must be a number");
+        if (!ttisnumber(ra)) vmerror("`for' initial value must be a number");
+        if (!tonumber(plimit, ra + 1)) vmerror("`for' limit must be a number");
+        if (!tonumber(pstep, ra + 2)) vmerror("`for' step must be a number");
         // Converted values are kept in place.
         if (plimit != ra + 1) setobjs2s(ra + 1, plimit);
         if (pstep != ra + 2) setobjs2s(ra + 2, pstep);
@@ -955,7 +984,7 @@ retentry:  // and a caller resumes here after its callee returned
         setobjs2s(cb + 1, ra + 1);
         setobjs2s(cb + 2, ra + 2);
         L->top = cb + 3;  // iterator, state and control
-        luaD_call(L, cb, nvar);
+        Protect(luaD_call(L, cb, nvar));
         L->top = L->ci->top;
         ra = XRA(i) + 2;  // where the first result goes
         cb = ra + nvar;
@@ -972,6 +1001,7 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_TFORPREP) {
         // `for k, v in t' over a table walks it with the global next.
         if (ttistable(ra)) {
+          savepc();
           setobjs2s(ra + 1, ra);
           const TObject *nx = luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next"));
           setobj2s(ra, nx);
@@ -981,6 +1011,7 @@ retentry:  // and a caller resumes here after its callee returned
       }
       vmcase(OP_SETLIST)
       vmcase(OP_SETLISTO) {
+        savepc();
         runtime_check(L, ttistable(ra));
         Table *h = hvalue(ra);
         int bc = GETARG_Bx(i);
@@ -999,6 +1030,7 @@ retentry:  // and a caller resumes here after its callee returned
         luaF_close(L, ra);
         vmbreak;
       vmcase(OP_CLOSURE) {
+        savepc();
         Proto *p = cl->p->p[GETARG_Bx(i)];
         int nup = p->nups;
         Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
@@ -1010,7 +1042,7 @@ retentry:  // and a caller resumes here after its callee returned
             ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
         }
         setclvalue(ra, ncl);
-        luaC_checkGC(L);
+        Protect(luaC_checkGC(L));
         vmbreak;
       }
   VM_LOOP_END
