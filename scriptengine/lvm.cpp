@@ -456,6 +456,13 @@ static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, 
 
 #define dojump(pc, i) ((pc) += (i))
 
+// Arithmetic on two numbers is the case laid out first.
+#if defined(__GNUC__)
+#define vm_likely(x) __builtin_expect(!!(x), 1)
+#else
+#define vm_likely(x) (x)
+#endif
+
 // The array slot of an integer key within the array part, else NULL (the general look-up
 // decides). Integer keys are never event names, so the metamethod cache stays valid.
 static inline TObject *arrayslot(Table *h, const TObject *key) {
@@ -720,7 +727,7 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_ADD) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
+        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
           setnvalue(ra, nvalue(rb) + nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_ADD));
@@ -730,7 +737,7 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_SUB) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
+        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
           setnvalue(ra, nvalue(rb) - nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_SUB));
@@ -740,7 +747,7 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_MUL) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
+        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
           setnvalue(ra, nvalue(rb) * nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_MUL));
@@ -750,7 +757,7 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_DIV) {
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
+        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
           setnvalue(ra, nvalue(rb) / nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_DIV));
@@ -782,7 +789,7 @@ retentry:  // and a caller resumes here after its callee returned
         // Between two numbers `^' is the exclusive or of their unsigned 32-bit values.
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
-        if (ttisnumber(rb) && ttisnumber(rc)) {
+        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
           setnvalue(ra, static_cast<lua_Number>(u32(nvalue(rb)) ^ u32(nvalue(rc))));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_POW));
@@ -833,7 +840,7 @@ retentry:  // and a caller resumes here after its callee returned
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         int res;
-        if (ttisnumber(rb) && ttisnumber(rc))
+        if (vm_likely(ttisnumber(rb) && ttisnumber(rc)))
           res = nvalue(rb) < nvalue(rc);
         else
           Protect(res = luaV_lessthan(L, rb, rc));
@@ -847,7 +854,7 @@ retentry:  // and a caller resumes here after its callee returned
         TObject *rb = RKB(i);
         TObject *rc = RKC(i);
         int res;
-        if (ttisnumber(rb) && ttisnumber(rc))
+        if (vm_likely(ttisnumber(rb) && ttisnumber(rc)))
           res = nvalue(rb) <= nvalue(rc);
         else
           Protect(res = luaV_lessequal(L, rb, rc));
