@@ -38,7 +38,8 @@ void *luaM_realloc(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
   } else if (size >= MAX_SIZET) {
     luaG_runerror(L, "memory allocation error: block too big");
   } else {
-    void *nb = realloc(block, size);
+    // A new block (most are) skips realloc's look at the old one.
+    void *nb = block == NULL ? malloc(size) : realloc(block, size);
     if (nb == NULL) {
       if (L) luaD_throw(L, LUA_ERRMEM);
       return NULL;

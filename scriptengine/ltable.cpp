@@ -292,6 +292,12 @@ static TObject *newkey(lua_State *L, Table *t, const TObject *key) {
 }
 
 static const TObject *getany(Table *t, const TObject *key) {
+  if (ttisnumber(key)) {  // the common case, a number that is not an integer
+    lua_Number nk = nvalue(key);
+    for (Node *n = hashnum(t, nk); n; n = n->next)
+      if (ttisnumber(gkey(n)) && nvalue(gkey(n)) == nk) return gval(n);
+    return &luaO_nilobject;
+  }
   for (Node *n = luaH_mainposition(t, key); n; n = n->next)
     if (luaO_rawequalObj(gkey(n), key)) return gval(n);
   return &luaO_nilobject;
