@@ -106,9 +106,16 @@ TNativeStack findnativestack() {
   return s;
 }
 
+// Constant-initialised thread storage: no initialisation guard on every call.
+thread_local TNativeStack tNativeStack = {0, 0, 0, 0};
+thread_local bool tNativeStackKnown = false;
+
 const TNativeStack &nativestack() {
-  static thread_local const TNativeStack s = findnativestack();
-  return s;
+  if (!tNativeStackKnown) {
+    tNativeStack = findnativestack();
+    tNativeStackKnown = true;
+  }
+  return tNativeStack;
 }
 }  // namespace
 
@@ -254,17 +261,27 @@ StkId luaD_precall(lua_State *L, StkId func) {
   }
   if (!cl->isC) {
     Proto *p = cl->p;
-    if (p->is_vararg) adjust_varargs(L, p->numparams, func + 1);
-    luaD_checkstack(L, p->maxstacksize);
+    // Only these two may move the stack; the usual call needs neither.
+    if (p->is_vararg) {
+      adjust_varargs(L, p->numparams, func + 1);
+      func = restorestack(L, funcr);
+    }
+    if (reinterpret_cast<char *>(L->stack_last) - reinterpret_cast<char *>(L->top) <=
+        p->maxstacksize * static_cast<int>(sizeof(TObject))) {
+      luaD_growstack(L, p->maxstacksize);
+      func = restorestack(L, funcr);
+    }
     CallInfo *ci = ++L->ci;
-    L->base = L->ci->base = restorestack(L, funcr) + 1;
-    ci->top = L->base + p->maxstacksize;
+    StkId base = func + 1;
+    L->base = ci->base = base;
+    StkId top = base + p->maxstacksize;
+    ci->top = top;
     ci->u.l.savedpc = p->code;
     ci->u.l.pc = NULL;
     ci->u.l.tailcalls = 0;
     ci->state = CI_SAVEDPC;
-    while (L->top < ci->top) setnilvalue(L->top++);
-    L->top = ci->top;
+    for (StkId o = L->top; o < top; o++) setnilvalue(o);
+    L->top = top;
     return NULL;
   }
   luaD_checkstack(L, LUA_MINSTACK);

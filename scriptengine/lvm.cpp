@@ -503,15 +503,21 @@ static inline const TObject *strfield(lua_State *L, Table *h, TString *key) {
 // The unsigned 32-bit view of a number taken by the bitwise operators.
 static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x); }
 
+// With GCC and Clang every instruction ends with its own jump to the next one.
+#if defined(__GNUC__) && !defined(QUILLON_VM_SWITCH)
+#define VM_COMPUTED_GOTO
+#endif
+
 // The debug interface reads the pc of the running frame through pcslot, and calls may move
-// the stack: whatever can raise an error, call out or collect runs inside Protect, which
-// publishes the pc first and reloads base after.
+// the stack or set hooks: whatever can raise an error, call out or collect runs inside
+// Protect, which publishes the pc first and reloads base and the dispatch table after.
 #define savepc() (pcslot = pc)
 #define Protect(x) \
   {                \
     savepc();      \
     x;             \
     base = L->base; \
+    vmrefresh();   \
   }
 #define vmerror(msg)           \
   {                            \
@@ -519,40 +525,54 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
     luaG_runerror(L, msg);     \
   }
 
-// Fetching an instruction: hooks, then the registers of the current frame.
-#define vmfetch()                                                              \
-  {                                                                            \
-    i = *pc++;                                                                 \
-    if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) &&                      \
-        (--L->hookcount == 0 || (L->hookmask & LUA_MASKLINE))) {               \
-      savepc();                                                                \
-      luaG_traceexec(L, pc);                                                   \
-      if (L->ci->state & CI_YIELD) { /* the hook yielded */                    \
-        L->ci->u.l.savedpc = pc - 1;                                           \
-        L->ci->state = CI_YIELD | CI_SAVEDPC;                                  \
-        return NULL;                                                           \
-      }                                                                        \
-      base = L->base;                                                          \
+// The line and count hooks, between fetching an instruction and running it.
+#define vmhookcheck()                                                          \
+  if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) &&                        \
+      (--L->hookcount == 0 || (L->hookmask & LUA_MASKLINE))) {                 \
+    savepc();                                                                  \
+    luaG_traceexec(L, pc);                                                     \
+    if (L->ci->state & CI_YIELD) { /* the hook yielded */                      \
+      L->ci->u.l.savedpc = pc - 1;                                             \
+      L->ci->state = CI_YIELD | CI_SAVEDPC;                                    \
+      return NULL;                                                             \
     }                                                                          \
+    base = L->base;                                                            \
     ra = RA(i);                                                                \
   }
 
-// With GCC and Clang every instruction ends with its own jump to the next one.
-#if defined(__GNUC__) && !defined(QUILLON_VM_SWITCH)
-#define VM_COMPUTED_GOTO
+#ifdef VM_COMPUTED_GOTO
+// While a line or count hook is set every code dispatches to the hook check first (kHooked),
+// so without hooks an instruction costs no test of them.
+#define vmrefresh() (disp = (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) ? kHooked : kDispatch)
+#define vmfetch()  \
+  {                \
+    i = *pc++;     \
+    ra = RA(i);    \
+  }
 #define VM_LOOP_BEGIN \
   vmfetch();          \
-  goto *kDispatch[GET_OPCODE(i)];
-#define VM_LOOP_END \
-  L_BADOP:          \
+  goto *disp[GET_OPCODE(i)];
+#define VM_LOOP_END                  \
+  L_HOOK:                            \
+  vmhookcheck();                     \
+  vmrefresh();                       \
+  goto *kDispatch[GET_OPCODE(i)];    \
+  L_BADOP:                           \
   vmerror("invalid instruction");
 #define vmcase(l) L_##l:
-#define vmbreak        \
-  {                    \
-    vmfetch();         \
-    goto *kDispatch[GET_OPCODE(i)]; \
+#define vmbreak                \
+  {                            \
+    vmfetch();                 \
+    goto *disp[GET_OPCODE(i)]; \
   }
 #else
+#define vmrefresh() ((void)0)
+#define vmfetch()  \
+  {                \
+    i = *pc++;     \
+    ra = RA(i);    \
+    vmhookcheck(); \
+  }
 #define VM_LOOP_BEGIN \
   for (;;) {          \
     vmfetch();        \
@@ -591,6 +611,13 @@ StkId luaV_execute(lua_State *L) {
       &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
       &&L_BADOP};
   static_assert(NUM_OPCODES == 39, "the dispatch table lists every opcode");
+#define HK &&L_HOOK
+  static const void *const kHooked[64] = {
+      HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK,
+      HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK,
+      HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK};
+#undef HK
+  const void *const *disp;
 #endif
 callentry:  // a new Lua function starts here
   L->ci->u.l.pc = &pcslot;
@@ -600,6 +627,7 @@ retentry:  // and a caller resumes here after its callee returned
   pc = L->ci->u.l.savedpc;
   pcslot = pc;
   base = L->base;
+  vmrefresh();
   cl = &clvalue(base - 1)->l;
   k = cl->p->k;
   VM_LOOP_BEGIN
@@ -806,6 +834,7 @@ retentry:  // and a caller resumes here after its callee returned
           savepc();
           if (!call_binTM(L, RB(i), &temp, ra, TM_UNM)) luaG_aritherror(L, RB(i), &temp);
           base = L->base;
+          vmrefresh();
         }
         vmbreak;
       }
@@ -914,6 +943,7 @@ retentry:  // and a caller resumes here after its callee returned
           luaD_poscall(L, nresults, firstResult);
           if (nresults >= 0) L->top = L->ci->top;
           base = L->base;
+          vmrefresh();
         } else {  // a Lua function: run it in this loop
           if (GET_OPCODE(i) == OP_CALL) {
             (L->ci - 1)->u.l.savedpc = pc;
