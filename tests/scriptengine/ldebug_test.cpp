@@ -102,4 +102,57 @@ TEST_F(CountHook, ResultsPastTheLongestStringAreRefused) {
             "");
 }
 
+int gCounted = 0;
+std::string gLines;
+
+void CountingHook(lua_State *, lua_Debug *) { gCounted++; }
+
+void LineHook(lua_State *L, lua_Debug *ar) {
+  lua_getinfo(L, "l", ar);
+  gLines += std::to_string(ar->currentline) + " ";
+}
+
+// Native functions that switch hooks on and off in the middle of a running script.
+int HookOn(lua_State *L) {
+  lua_sethook(L, CountingHook, LUA_MASKCOUNT, 1);
+  return 0;
+}
+int HookOff(lua_State *L) {
+  lua_sethook(L, nullptr, 0, 0);
+  return 0;
+}
+int LinesOn(lua_State *L) {
+  lua_sethook(L, LineHook, LUA_MASKLINE, 0);
+  return 0;
+}
+
+// A hook set while a function runs takes effect at its next instruction, and one removed
+// there stops at once, whether the change comes from a call or a metamethod.
+TEST_F(CountHook, HooksSetDuringARunApplyFromTheNextInstruction) {
+  lua_register(L, "hookon", HookOn);
+  lua_register(L, "hookoff", HookOff);
+  lua_register(L, "lineson", LinesOn);
+  gCounted = 0;
+  EXPECT_EQ(runtest::Run(L, "local a = 1 hookon() a = a + 1 a = a + 1 hookoff() a = a + 1", "=t"), "");
+  int during = gCounted;
+  EXPECT_GT(during, 3);
+  EXPECT_LT(during, 12);
+  EXPECT_EQ(runtest::Run(L, "local s = 0 for i = 1, 1000 do s = s + i end", "=t"), "");
+  EXPECT_EQ(gCounted, during);  // off stays off
+
+  gCounted = 0;
+  EXPECT_EQ(runtest::Run(L,
+                         "local t = setmetatable({}, {__index = function() hookon() return 1 end})\n"
+                         "local x = t.k\n"
+                         "for i = 1, 100 do x = x + i end\n"
+                         "hookoff()",
+                         "=t"),
+            "");
+  EXPECT_GE(gCounted, 200);  // both instructions of each of the loop's rounds
+
+  gLines.clear();
+  EXPECT_EQ(runtest::Run(L, "lineson()\nlocal a = 1\nlocal b = 2\n\nlocal c = 3\nhookoff()", "=t"), "");
+  EXPECT_EQ(gLines, "3 5 6 ");  // from the first new line after the one that set it
+}
+
 }  // namespace
