@@ -63,7 +63,10 @@ static inline TObject *stackslot(lua_State *L, int idx) {
     TObject *o = L->base + (idx - 1);
     return (o >= L->top) ? NULL : o;
   }
-  if (idx < 0 && idx > LUA_REGISTRYINDEX) return (-idx > L->top - L->base) ? NULL : L->top + idx;
+  if (idx < 0 && idx > LUA_REGISTRYINDEX) {
+    TObject *o = L->top + idx;
+    return (o < L->base) ? NULL : o;
+  }
   return luaA_indexAcceptable(L, idx);
 }
 
