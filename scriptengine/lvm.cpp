@@ -622,12 +622,12 @@ StkId luaV_execute(lua_State *L) {
 callentry:  // a new Lua function starts here
   L->ci->u.l.pc = &pcslot;
   if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
+  vmrefresh();  // the hook may have changed the hooks
 retentry:  // and a caller resumes here after its callee returned
   L->ci->state = CI_HASFRAME;
   pc = L->ci->u.l.savedpc;
   pcslot = pc;
   base = L->base;
-  vmrefresh();
   cl = &clvalue(base - 1)->l;
   k = cl->p->k;
   VM_LOOP_BEGIN
@@ -903,15 +903,15 @@ retentry:  // and a caller resumes here after its callee returned
         }
         vmbreak;
       }
-      vmcase(OP_CALL)
-      vmcase(OP_TAILCALL) {
+      vmcase(OP_CALL) {
+        // A Lua function with fixed parameters, room on both stacks and no call hook starts
+        // right here; everything else goes through the general precall below.
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;  // else the previous instruction set the top
-        if (ttisfunction(ra) && !clvalue(ra)->l.isC && GET_OPCODE(i) == OP_CALL) {
-          // A Lua function with fixed parameters and room on both stacks starts here; the
-          // rest goes through the general precall.
-          Proto *p = clvalue(ra)->l.p;
-          if (!p->is_vararg && L->ci + 1 != L->end_ci &&
+        if (ttisfunction(ra) && !clvalue(ra)->l.isC) {
+          LClosure *ncl = &clvalue(ra)->l;
+          Proto *p = ncl->p;
+          if (!p->is_vararg && L->ci + 1 != L->end_ci && !(L->hookmask & LUA_MASKCALL) &&
               reinterpret_cast<char *>(L->stack_last) - reinterpret_cast<char *>(L->top) >
                   p->maxstacksize * static_cast<int>(sizeof(TObject))) {
             CallInfo *ci = L->ci;
@@ -919,17 +919,28 @@ retentry:  // and a caller resumes here after its callee returned
             ci->state = (CI_SAVEDPC | CI_CALLING);
             ci++;
             L->ci = ci;
-            StkId nbase = ra + 1;
-            L->base = ci->base = nbase;
-            ci->top = nbase + p->maxstacksize;
+            base = ra + 1;
+            L->base = ci->base = base;
+            StkId ftop = base + p->maxstacksize;
+            ci->top = ftop;
             ci->u.l.savedpc = p->code;
+            ci->u.l.pc = &pcslot;
             ci->u.l.tailcalls = 0;
-            ci->state = CI_SAVEDPC;
-            for (StkId t = L->top; t < ci->top; t++) setnilvalue(t);
-            L->top = ci->top;
-            goto callentry;
+            ci->state = CI_HASFRAME;
+            for (StkId t = L->top; t < ftop; t++) setnilvalue(t);
+            L->top = ftop;
+            cl = ncl;
+            k = p->k;
+            pc = p->code;
+            pcslot = pc;
+            vmbreak;
           }
         }
+      }
+        // fall through
+      vmcase(OP_TAILCALL) {
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b;  // else the previous instruction set the top
         int nresults = GETARG_C(i) - 1;
         savepc();
         StkId firstResult = luaD_precall(L, ra);
@@ -977,6 +988,7 @@ retentry:  // and a caller resumes here after its callee returned
         int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
         if (L->hookmask & LUA_MASKRET) {
           luaD_poscall(L, nresults, ra);
+          vmrefresh();
         } else {
           // The results go down to the function's slot; missing ones are nil.
           StkId res = base - 1;
