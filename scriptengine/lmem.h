@@ -12,6 +12,8 @@
 
 // Resizes a block; size 0 frees it. Raises the memory error when the memory runs out.
 void *luaM_realloc(lua_State *L, void *oldblock, lu_mem oldsize, lu_mem size);
+// Releases the small-block pool of a closed state.
+void luaM_freepool(struct global_State *g);
 // Grows a vector (at least doubling) up to limit; errormsg is raised past the limit.
 void *luaM_growaux(lua_State *L, void *block, int *size, int size_elem, int limit,
                    const char *errormsg);

@@ -109,6 +109,7 @@ static void close_state(lua_State *L) {
   luaZ_freebuffer(L, &g->buff);
   freestack(L, L);
   lua_assert(g->nblocks == sizeof(lua_State) + sizeof(global_State));
+  luaM_freepool(g);
   free(g);
   free(L);
 }
@@ -142,6 +143,8 @@ lua_State *lua_open(void) {
   L->l_G = g;
   g->mainthread = L;
   g->nCdepth = 0;
+  for (void *&f : g->smallfree) f = NULL;
+  g->smallslabs = NULL;
   g->nblocks = sizeof(lua_State) + sizeof(global_State);
   g->strt.hash = NULL;
   g->strt.size = 0;

@@ -77,6 +77,8 @@ struct global_State {
   // coroutines resumed from coroutines all run on the one native stack.
   unsigned short nCdepth;
   Node dummynode[1];  // node part of every table without one
+  void *smallfree[16];  // free blocks of the small-block pool by size class (lmem.cpp)
+  void *smallslabs;     // the pool's slabs, released with the state
   TString *tmname[TM_N];
 };
 
