@@ -493,6 +493,19 @@ void lua_call(lua_State *L, int nargs, int nresults) {
   luaD_call(L, func, nresults);
 }
 
+int luaA_callorder(lua_State *L, int f, int a, int b) {
+  if (L->stack_last - L->top <= 3) luaD_growstack(L, 3);
+  StkId func = L->top;
+  setobj2s(func, luaA_index(L, f));
+  setobj2s(func + 1, luaA_index(L, a));
+  setobj2s(func + 2, luaA_index(L, b));
+  L->top = func + 3;
+  luaD_call(L, func, 1);
+  int res = !l_isfalse(L->top - 1);
+  L->top--;
+  return res;
+}
+
 struct CallS {
   StkId func;
   int nresults;

@@ -1,4 +1,5 @@
 // The table library: array helpers over the raw contents of tables.
+#include "lapi.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"
@@ -115,15 +116,7 @@ static void set2(lua_State *L, int i, int j) {
 }
 
 static int sort_comp(lua_State *L, int a, int b) {
-  if (!lua_isnil(L, 2)) {
-    lua_pushvalue(L, 2);
-    lua_pushvalue(L, a - 1);  // the indices are relative to the top
-    lua_pushvalue(L, b - 2);
-    lua_call(L, 2, 1);
-    int res = lua_toboolean(L, -1);
-    lua_pop(L, 1);
-    return res;
-  }
+  if (!lua_isnil(L, 2)) return luaA_callorder(L, 2, a, b);
   return lua_lessthan(L, a, b);
 }
 
