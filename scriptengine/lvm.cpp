@@ -1009,6 +1009,16 @@ retentry:  // and a caller resumes here after its callee returned
         goto retentry;
       }
       vmcase(OP_FORLOOP) {
+        if (vm_likely(ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2))) {
+          lua_Number step = nvalue(ra + 2);
+          lua_Number idx = nvalue(ra) + step;
+          lua_Number limit = nvalue(ra + 1);
+          if (step > 0 ? idx <= limit : idx >= limit) {
+            dojump(pc, GETARG_sBx(i));
+            chgnvalue(ra, idx);
+          }
+          vmbreak;
+        }
         const TObject *plimit = ra + 1;
         const TObject *pstep = ra + 2;
         if (!ttisnumber(ra)) vmerror("`for' initial value must be a number");
