@@ -307,7 +307,7 @@ static StkId callrethooks(lua_State *L, StkId firstResult) {
   return restorestack(L, fr);
 }
 
-void luaD_poscall(lua_State *L, int wanted, StkId firstResult) {
+static inline void poscall(lua_State *L, int wanted, StkId firstResult) {
   if (L->hookmask & LUA_MASKRET) firstResult = callrethooks(L, firstResult);
   StkId res = L->base - 1;  // where the first result goes
   L->ci--;
@@ -319,6 +319,8 @@ void luaD_poscall(lua_State *L, int wanted, StkId firstResult) {
   while (wanted-- > 0) setnilvalue(res++);
   L->top = res;
 }
+
+void luaD_poscall(lua_State *L, int wanted, StkId firstResult) { poscall(L, wanted, firstResult); }
 
 void luaD_call(lua_State *L, StkId func, int nResults) {
   lua_assert(!(L->ci->state & CI_CALLING));
@@ -333,7 +335,7 @@ void luaD_call(lua_State *L, StkId func, int nResults) {
   checknativestack(L);
   StkId firstResult = luaD_precall(L, func);
   if (firstResult == NULL) firstResult = luaV_execute(L);
-  luaD_poscall(L, nResults, firstResult);
+  poscall(L, nResults, firstResult);
   L->nCcalls--;
   G(L)->nCdepth--;
   luaC_checkGC(L);
