@@ -130,9 +130,14 @@ void luaM_freepool(global_State *g) {
 void luaM_freepool(global_State *) {}
 #endif
 
-void *luaM_realloc(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
-  lua_assert((oldsize == 0) == (block == NULL));
 #if SMALLPOOL
+// Everything but taking and giving back a small block of a state: growing, large blocks,
+// refilling the pool, running out of memory.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+static void *reallocgeneral(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
+  lua_assert((oldsize == 0) == (block == NULL));
   global_State *g = L ? G(L) : NULL;
   if (size == 0) {
     if (block == NULL) return NULL;
@@ -148,7 +153,42 @@ void *luaM_realloc(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
     }
     block = nb;
   }
+  if (L) {
+    lua_assert(G(L) != NULL && G(L)->nblocks > 0);
+    G(L)->nblocks -= oldsize;
+    G(L)->nblocks += size;
+  }
+  return block;
+}
+
+void *luaM_realloc(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
+  if (L != NULL) {
+    global_State *g = G(L);
+    if (block == NULL && size != 0 && size <= kSmallMax - kHeader) {
+      size_t c = (size + kHeader + kClassSize - 1) / kClassSize;
+      void *b = g->smallfree[c - 1];
+      if (b != NULL) {
+        g->smallfree[c - 1] = link(b);
+        header(b) = c;
+        g->nblocks += size;
+        return static_cast<char *>(b) + kHeader;
+      }
+    } else if (size == 0 && block != NULL) {
+      void *b = static_cast<char *>(block) - kHeader;
+      size_t c = header(b);
+      if (c != 0) {
+        link(b) = g->smallfree[c - 1];
+        g->smallfree[c - 1] = b;
+        g->nblocks -= oldsize;
+        return NULL;
+      }
+    }
+  }
+  return reallocgeneral(L, block, oldsize, size);
+}
 #else
+void *luaM_realloc(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
+  lua_assert((oldsize == 0) == (block == NULL));
   if (size == 0) {
     if (block != NULL) {
       free(block);
@@ -167,7 +207,6 @@ void *luaM_realloc(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
     }
     block = nb;
   }
-#endif
   if (L) {
     lua_assert(G(L) != NULL && G(L)->nblocks > 0);
     G(L)->nblocks -= oldsize;
@@ -175,3 +214,4 @@ void *luaM_realloc(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
   }
   return block;
 }
+#endif
