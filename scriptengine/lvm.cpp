@@ -525,7 +525,8 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
     luaG_runerror(L, msg);     \
   }
 
-// The line and count hooks, between fetching an instruction and running it.
+// The line and count hooks, between fetching an instruction and running it (the switch
+// loop; the dispatch-table loop has the same at L_HOOK).
 #define vmhookcheck()                                                          \
   if ((L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) &&                        \
       (--L->hookcount == 0 || (L->hookmask & LUA_MASKLINE))) {                 \
@@ -552,11 +553,23 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
 #define VM_LOOP_BEGIN \
   vmfetch();          \
   goto *disp[GET_OPCODE(i)];
-#define VM_LOOP_END                  \
-  L_HOOK:                            \
-  vmhookcheck();                     \
-  vmrefresh();                       \
-  goto *kDispatch[GET_OPCODE(i)];    \
+#define VM_LOOP_END                                                        \
+  L_HOOK:                                                                  \
+  if (!(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) {                   \
+    disp = kDispatch; /* the hooks are gone */                             \
+  } else if (--L->hookcount == 0 || (L->hookmask & LUA_MASKLINE)) {        \
+    savepc();                                                              \
+    luaG_traceexec(L, pc);                                                 \
+    if (L->ci->state & CI_YIELD) { /* the hook yielded */                  \
+      L->ci->u.l.savedpc = pc - 1;                                         \
+      L->ci->state = CI_YIELD | CI_SAVEDPC;                                \
+      return NULL;                                                         \
+    }                                                                      \
+    base = L->base;                                                        \
+    ra = RA(i);                                                            \
+    vmrefresh(); /* the hook may have changed the hooks */                 \
+  }                                                                        \
+  goto *kDispatch[GET_OPCODE(i)];                                          \
   L_BADOP:                           \
   vmerror("invalid instruction");
 #define vmcase(l) L_##l:
