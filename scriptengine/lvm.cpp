@@ -995,8 +995,11 @@ retentry:  // and a caller resumes here after its callee returned
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
         if (L->openupval && ngcotouv(L->openupval)->v >= base) luaF_close(L, base);
-        L->ci->state = CI_SAVEDPC;
-        L->ci->u.l.savedpc = pc;
+        if (!(ci->state & CI_CALLING) || (L->hookmask & LUA_MASKRET)) {
+          // The return hooks and a native caller may still look at this frame.
+          L->ci->state = CI_SAVEDPC;
+          L->ci->u.l.savedpc = pc;
+        }
         if (!(ci->state & CI_CALLING)) return ra;  // the caller is not in this loop
         int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
         if (L->hookmask & LUA_MASKRET) {
