@@ -333,8 +333,29 @@ void luaD_call(lua_State *L, StkId func, int nResults) {
       luaD_throw(L, LUA_ERRERR);  // error while handling the overflow
   }
   checknativestack(L);
-  StkId firstResult = luaD_precall(L, func);
-  if (firstResult == NULL) firstResult = luaV_execute(L);
+  StkId firstResult;
+  Proto *p;
+  if (ttisfunction(func) && !clvalue(func)->l.isC && !(p = clvalue(func)->l.p)->is_vararg &&
+      L->ci + 1 != L->end_ci &&
+      reinterpret_cast<char *>(L->stack_last) - reinterpret_cast<char *>(L->top) >
+          p->maxstacksize * static_cast<int>(sizeof(TObject))) {
+    // The usual callback (an order function, a metamethod): its frame as the precall makes it.
+    CallInfo *ci = ++L->ci;
+    StkId base = func + 1;
+    L->base = ci->base = base;
+    StkId top = base + p->maxstacksize;
+    ci->top = top;
+    ci->u.l.savedpc = p->code;
+    ci->u.l.pc = NULL;
+    ci->u.l.tailcalls = 0;
+    ci->state = CI_SAVEDPC;
+    for (StkId o = L->top; o < top; o++) setnilvalue(o);
+    L->top = top;
+    firstResult = luaV_execute(L);
+  } else {
+    firstResult = luaD_precall(L, func);
+    if (firstResult == NULL) firstResult = luaV_execute(L);
+  }
   poscall(L, nResults, firstResult);
   L->nCcalls--;
   G(L)->nCdepth--;
