@@ -5,6 +5,16 @@
 #include "core/ui/windowmanager.h"
 #include "foundation/loader.h"
 #include "foundation/startloader.h"
+#include "level/gvepanelfinish.h"
+#include "level/gvepanelstart.h"
+#include "level/gvpanelfail.h"
+#include "level/gvpanelstars.h"
+#include "level/gvpanelstart.h"
+#include "level/gvpanelstatus.h"
+#include "level/gvpaneltutorial.h"
+#include "level/gvpanelwin.h"
+#include "level/gvpanelwinvt.h"
+#include "level/shpaneltutorial.h"
 #include "screens/chooseplayer.h"
 #include "screens/mainmenu.h"
 #include "screens/options.h"
@@ -14,6 +24,17 @@ const std::vector<TGameWindowType>& GameWindowTypes()
   // The order is fixed for the whole game; a class that arrives later takes its place in
   // it. "TextEdit" stays the framework's text edit until the game has its own.
   static const std::vector<TGameWindowType> kTypes = {
+    {"GVPanelStatus", &TGVPanelStatus::ClassId},
+    {"GVPanelStars", &TGVPanelStars::ClassId},
+    {"GVPanelStart", &TGVPanelStart::ClassId},
+    {"GVPanelWin", &TGVPanelWin::ClassId},
+    {"GVPanelFail", &TGVPanelFail::ClassId},
+    {"GVEPanelStart", &TGVEPanelStart::ClassId},
+    // The endless finish panel keeps the type name its scripts have always used.
+    {"GVEPanelFail", &TGVEPanelFinish::ClassId},
+    {"GVPanelTutorial", &TGVPanelTutorial::ClassId},
+    {"SHPanelTutorial", &TSHPanelTutorial::ClassId},
+    {"GVPanelWinVT", &TGVPanelWinVT::ClassId},
     {"StartLoader", &TStartLoader::ClassId},
     {"Loader", &TLoader::ClassId},
     {"MainMenu", &TMainMenu::ClassId},

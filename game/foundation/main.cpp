@@ -15,7 +15,9 @@
 #include "foundation/spriteholder.h"
 #include "foundation/statistics.h"
 #include "foundation/utils.h"
+#include "level/gvroomcontract.h"
 #include "mac/hollenbyexec.h"
+#include "restaurant/gvrestaurantcontract.h"
 #include "windowtypes.h"
 
 // The build setting GASTROVA_ENCRYPTION_KEY: it keys the preference and hiscore files, so
@@ -57,6 +59,8 @@ void Main(TPlatform* platform, const char*)
   resources->LoadCursors();
   platform->SetCursor(resources->GetCursor(TResourceManager::kCursorArrow), TPoint{1, 1}, false);
 
+  // The level builds the restaurants' objects through this contract only.
+  TGVRoomContract::Install(std::unique_ptr<TGVRoomContract>(new TGVRestaurantContract));
   TWindowManager* windows = TWindowManager::GetInstance();
   RegisterGameWindowTypes(windows);
   windows->GetScript()->RunScript(kMainScript);

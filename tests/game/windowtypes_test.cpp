@@ -12,6 +12,16 @@
 #include "core/ui/windowscript.h"
 #include "foundation/loader.h"
 #include "foundation/startloader.h"
+#include "level/gvepanelfinish.h"
+#include "level/gvepanelstart.h"
+#include "level/gvpanelfail.h"
+#include "level/gvpanelstars.h"
+#include "level/gvpanelstart.h"
+#include "level/gvpanelstatus.h"
+#include "level/gvpaneltutorial.h"
+#include "level/gvpanelwin.h"
+#include "level/gvpanelwinvt.h"
+#include "level/shpaneltutorial.h"
 #include "screens/chooseplayer.h"
 #include "screens/mainmenu.h"
 #include "screens/options.h"
@@ -23,7 +33,9 @@ TEST(GameWindowTypes, AreRegisteredInTheirOneOrder)
   for (const TGameWindowType& type : GameWindowTypes()) names.push_back(type.mName);
   // The types of the screens and of level play that are still to come take their places
   // between these.
-  EXPECT_EQ(names, (std::vector<std::string>{"StartLoader", "Loader", "MainMenu", "OptionsWindow", "Slider",
+  EXPECT_EQ(names, (std::vector<std::string>{"GVPanelStatus", "GVPanelStars", "GVPanelStart", "GVPanelWin",
+                                             "GVPanelFail", "GVEPanelStart", "GVEPanelFail", "GVPanelTutorial",
+                                             "SHPanelTutorial", "GVPanelWinVT", "StartLoader", "Loader", "MainMenu", "OptionsWindow", "Slider",
                                              "ChoosePlayerWindow", "TextEdit"}));
 }
 
@@ -37,6 +49,11 @@ TEST(GameWindowTypes, EachNameMakesItsClass)
     const char* name;
     TClassId id;
   } cases[] = {
+      {"GVPanelStatus", TGVPanelStatus::ClassId()},     {"GVPanelStars", TGVPanelStars::ClassId()},
+      {"GVPanelStart", TGVPanelStart::ClassId()},       {"GVPanelWin", TGVPanelWin::ClassId()},
+      {"GVPanelFail", TGVPanelFail::ClassId()},         {"GVEPanelStart", TGVEPanelStart::ClassId()},
+      {"GVEPanelFail", TGVEPanelFinish::ClassId()},     {"GVPanelTutorial", TGVPanelTutorial::ClassId()},
+      {"SHPanelTutorial", TSHPanelTutorial::ClassId()}, {"GVPanelWinVT", TGVPanelWinVT::ClassId()},
       {"StartLoader", TStartLoader::ClassId()}, {"Loader", TLoader::ClassId()},
       {"MainMenu", TMainMenu::ClassId()},       {"OptionsWindow", TOptions::ClassId()},
       {"Slider", TSlider::ClassId()},           {"ChoosePlayerWindow", TChoosePlayer::ClassId()},
