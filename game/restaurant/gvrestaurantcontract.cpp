@@ -12,7 +12,9 @@
 #include "restaurant/gvitemplace.h"
 #include "restaurant/gvitemst.h"
 #include "restaurant/gvroom01.h"
+#include "restaurant/gvsmoothiesst.h"
 #include "restaurant/gvtrashst.h"
+#include "restaurant/gvyoghurtst.h"
 #include "restaurant/storage.h"
 
 namespace {
@@ -63,6 +65,16 @@ TGVStation* TGVRestaurantContract::CreateItemPlace(int stationId)
 TGVItemBase* TGVRestaurantContract::CreateItem()
 {
   return new TGVItem;
+}
+
+TGVStation* TGVRestaurantContract::CreateYoghurtSt(int stationId, int code)
+{
+  return new TGVYoghurtSt(stationId, code);
+}
+
+TGVStation* TGVRestaurantContract::CreateSmoothiesSt(int stationId)
+{
+  return new TGVSmoothiesSt(stationId);
 }
 
 void TGVRestaurantContract::CreateFlyText(int layer, const str& text, const TVec2& position, const str& curveFile,

@@ -16,6 +16,8 @@ public:
   TGVStation* CreateTrashSt() override;
   TGVStation* CreateItemSt(int stationId, int code) override;
   TGVStation* CreateItemPlace(int stationId) override;
+  TGVStation* CreateYoghurtSt(int stationId, int code) override;
+  TGVStation* CreateSmoothiesSt(int stationId) override;
   TGVItemBase* CreateItem() override;
 
   void CreateFlyText(int layer, const str& text, const TVec2& position, const str& curveFile, const TVec2& box) override;
