@@ -1,6 +1,8 @@
 #include "restaurant/gvrestaurantcontract.h"
 
 #include "mac/debug.h"
+#include "restaurant/gvchilist.h"
+#include "restaurant/gvcoffeest.h"
 #include "restaurant/gvcook.h"
 #include "restaurant/gvflytext.h"
 #include "restaurant/gvfxevilnote.h"
@@ -75,6 +77,16 @@ TGVStation* TGVRestaurantContract::CreateYoghurtSt(int stationId, int code)
 TGVStation* TGVRestaurantContract::CreateSmoothiesSt(int stationId)
 {
   return new TGVSmoothiesSt(stationId);
+}
+
+TGVStation* TGVRestaurantContract::CreateCoffeeSt()
+{
+  return new TGVCoffeeSt;
+}
+
+TGVStation* TGVRestaurantContract::CreateChiliSt(int level)
+{
+  return new TGVChiliSt(level);
 }
 
 void TGVRestaurantContract::CreateFlyText(int layer, const str& text, const TVec2& position, const str& curveFile,

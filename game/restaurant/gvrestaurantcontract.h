@@ -18,6 +18,8 @@ public:
   TGVStation* CreateItemPlace(int stationId) override;
   TGVStation* CreateYoghurtSt(int stationId, int code) override;
   TGVStation* CreateSmoothiesSt(int stationId) override;
+  TGVStation* CreateCoffeeSt() override;
+  TGVStation* CreateChiliSt(int level) override;
   TGVItemBase* CreateItem() override;
 
   void CreateFlyText(int layer, const str& text, const TVec2& position, const str& curveFile, const TVec2& box) override;
