@@ -5,6 +5,7 @@
 #include "restaurant/gvcoffeest.h"
 #include "restaurant/gvcook.h"
 #include "restaurant/gvflytext.h"
+#include "restaurant/gvfxcrowd.h"
 #include "restaurant/gvfxevilnote.h"
 #include "restaurant/gvfxhippieheart.h"
 #include "restaurant/gvfxnoise.h"
@@ -13,7 +14,12 @@
 #include "restaurant/gvitem.h"
 #include "restaurant/gvitemplace.h"
 #include "restaurant/gvitemst.h"
+#include "restaurant/gvmainst.h"
 #include "restaurant/gvroom01.h"
+#include "restaurant/gvroom02.h"
+#include "restaurant/gvroom04.h"
+#include "restaurant/gvroom05.h"
+#include "restaurant/gvsuperflame.h"
 #include "restaurant/gvsmoothiesst.h"
 #include "restaurant/gvtrashst.h"
 #include "restaurant/gvyoghurtst.h"
@@ -33,10 +39,17 @@ void WalkAndPrune()
 
 TGVGameObject* TGVRestaurantContract::CreateRoom(int world)
 {
-  // Restaurants 2, 4 and 5 extend this common model; until their rooms are built they
-  // show it with their own pictures.
-  if (world == 2 || world == 4 || world == 5) WriteDbg("Restaurant %d shows the common room", world);
-  return new TGVRoom01;
+  switch (world)
+  {
+    case 2:
+      return new TGVRoom02;
+    case 4:
+      return new TGVRoom04;
+    case 5:
+      return new TGVRoom05;
+    default:
+      return new TGVRoom01;
+  }
 }
 
 TGVCookBase* TGVRestaurantContract::CreateCook()
@@ -62,6 +75,17 @@ TGVStation* TGVRestaurantContract::CreateItemSt(int stationId, int code)
 TGVStation* TGVRestaurantContract::CreateItemPlace(int stationId)
 {
   return new TGVItemPlace(stationId);
+}
+
+TGVMainStBase* TGVRestaurantContract::CreateMainSt(int stationId, bool left)
+{
+  return new TGVMainSt(stationId, left);
+}
+
+TGVSuperFlameBase* TGVRestaurantContract::CreateSuperFlame(const str& file, TGVMainStBase* first,
+                                                           TGVMainStBase* second)
+{
+  return new TGVSuperFlame(file, dynamic_cast<TGVMainSt*>(first), dynamic_cast<TGVMainSt*>(second));
 }
 
 TGVItemBase* TGVRestaurantContract::CreateItem()
@@ -129,4 +153,35 @@ void TGVRestaurantContract::DestroyEffects()
   TStorage<TGVFXEvilNote, 0>::DestroyAll();
   TStorage<TGVFXNoise, 0>::DestroyAll();
   TStorage<TGVFXSnowflake, 0>::DestroyAll();
+}
+
+// The level calls these in restaurant 5 only; the crowd itself ignores them elsewhere.
+void TGVRestaurantContract::CrowdExpertApplause()
+{
+  if (TGVFXCrowd* crowd = TGVFXCrowd::GetInstance()) crowd->StartExpertApplause();
+}
+
+void TGVRestaurantContract::CrowdGoalApplause()
+{
+  if (TGVFXCrowd* crowd = TGVFXCrowd::GetInstance()) crowd->StartGoalApplause();
+}
+
+void TGVRestaurantContract::CrowdComboApplause(int count)
+{
+  if (TGVFXCrowd* crowd = TGVFXCrowd::GetInstance()) crowd->StartComboApplause(count);
+}
+
+void TGVRestaurantContract::CrowdAddHat(int count)
+{
+  if (TGVFXCrowd* crowd = TGVFXCrowd::GetInstance()) crowd->AddHat(count);
+}
+
+void TGVRestaurantContract::CrowdGoalSound()
+{
+  if (TGVFXCrowd* crowd = TGVFXCrowd::GetInstance()) crowd->GoalSound();
+}
+
+void TGVRestaurantContract::CrowdComboSound(int count)
+{
+  if (TGVFXCrowd* crowd = TGVFXCrowd::GetInstance()) crowd->ComboSound(count);
 }
