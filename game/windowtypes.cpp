@@ -7,6 +7,7 @@
 #include "foundation/startloader.h"
 #include "level/gvepanelfinish.h"
 #include "level/gvepanelstart.h"
+#include "level/gvgameloop.h"
 #include "level/gvpanelfail.h"
 #include "level/gvpanelstars.h"
 #include "level/gvpanelstart.h"
@@ -24,6 +25,7 @@ const std::vector<TGameWindowType>& GameWindowTypes()
   // The order is fixed for the whole game; a class that arrives later takes its place in
   // it. "TextEdit" stays the framework's text edit until the game has its own.
   static const std::vector<TGameWindowType> kTypes = {
+    {"GVGameLoop", &TGVGameLoop::ClassId},
     {"GVPanelStatus", &TGVPanelStatus::ClassId},
     {"GVPanelStars", &TGVPanelStars::ClassId},
     {"GVPanelStart", &TGVPanelStart::ClassId},

@@ -14,6 +14,7 @@
 #include "foundation/startloader.h"
 #include "level/gvepanelfinish.h"
 #include "level/gvepanelstart.h"
+#include "level/gvgameloop.h"
 #include "level/gvpanelfail.h"
 #include "level/gvpanelstars.h"
 #include "level/gvpanelstart.h"
@@ -33,7 +34,7 @@ TEST(GameWindowTypes, AreRegisteredInTheirOneOrder)
   for (const TGameWindowType& type : GameWindowTypes()) names.push_back(type.mName);
   // The types of the screens and of level play that are still to come take their places
   // between these.
-  EXPECT_EQ(names, (std::vector<std::string>{"GVPanelStatus", "GVPanelStars", "GVPanelStart", "GVPanelWin",
+  EXPECT_EQ(names, (std::vector<std::string>{"GVGameLoop", "GVPanelStatus", "GVPanelStars", "GVPanelStart", "GVPanelWin",
                                              "GVPanelFail", "GVEPanelStart", "GVEPanelFail", "GVPanelTutorial",
                                              "SHPanelTutorial", "GVPanelWinVT", "StartLoader", "Loader", "MainMenu", "OptionsWindow", "Slider",
                                              "ChoosePlayerWindow", "TextEdit"}));
@@ -49,6 +50,7 @@ TEST(GameWindowTypes, EachNameMakesItsClass)
     const char* name;
     TClassId id;
   } cases[] = {
+      {"GVGameLoop", TGVGameLoop::ClassId()},
       {"GVPanelStatus", TGVPanelStatus::ClassId()},     {"GVPanelStars", TGVPanelStars::ClassId()},
       {"GVPanelStart", TGVPanelStart::ClassId()},       {"GVPanelWin", TGVPanelWin::ClassId()},
       {"GVPanelFail", TGVPanelFail::ClassId()},         {"GVEPanelStart", TGVEPanelStart::ClassId()},
