@@ -7,6 +7,7 @@
 #include "foundation/startloader.h"
 #include "level/gvepanelfinish.h"
 #include "level/gvepanelstart.h"
+#include "level/gvepanelupgrade.h"
 #include "level/gvgameloop.h"
 #include "level/gvpanelfail.h"
 #include "level/gvpanelstars.h"
@@ -34,6 +35,7 @@ const std::vector<TGameWindowType>& GameWindowTypes()
     {"GVEPanelStart", &TGVEPanelStart::ClassId},
     // The endless finish panel keeps the type name its scripts have always used.
     {"GVEPanelFail", &TGVEPanelFinish::ClassId},
+    {"GVEPanelUpgrade", &TGVEPanelUpgrade::ClassId},
     {"GVPanelTutorial", &TGVPanelTutorial::ClassId},
     {"SHPanelTutorial", &TSHPanelTutorial::ClassId},
     {"GVPanelWinVT", &TGVPanelWinVT::ClassId},

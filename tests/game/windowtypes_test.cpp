@@ -14,6 +14,7 @@
 #include "foundation/startloader.h"
 #include "level/gvepanelfinish.h"
 #include "level/gvepanelstart.h"
+#include "level/gvepanelupgrade.h"
 #include "level/gvgameloop.h"
 #include "level/gvpanelfail.h"
 #include "level/gvpanelstars.h"
@@ -35,7 +36,7 @@ TEST(GameWindowTypes, AreRegisteredInTheirOneOrder)
   // The types of the screens and of level play that are still to come take their places
   // between these.
   EXPECT_EQ(names, (std::vector<std::string>{"GVGameLoop", "GVPanelStatus", "GVPanelStars", "GVPanelStart", "GVPanelWin",
-                                             "GVPanelFail", "GVEPanelStart", "GVEPanelFail", "GVPanelTutorial",
+                                             "GVPanelFail", "GVEPanelStart", "GVEPanelFail", "GVEPanelUpgrade", "GVPanelTutorial",
                                              "SHPanelTutorial", "GVPanelWinVT", "StartLoader", "Loader", "MainMenu", "OptionsWindow", "Slider",
                                              "ChoosePlayerWindow", "TextEdit"}));
 }
@@ -54,7 +55,8 @@ TEST(GameWindowTypes, EachNameMakesItsClass)
       {"GVPanelStatus", TGVPanelStatus::ClassId()},     {"GVPanelStars", TGVPanelStars::ClassId()},
       {"GVPanelStart", TGVPanelStart::ClassId()},       {"GVPanelWin", TGVPanelWin::ClassId()},
       {"GVPanelFail", TGVPanelFail::ClassId()},         {"GVEPanelStart", TGVEPanelStart::ClassId()},
-      {"GVEPanelFail", TGVEPanelFinish::ClassId()},     {"GVPanelTutorial", TGVPanelTutorial::ClassId()},
+      {"GVEPanelFail", TGVEPanelFinish::ClassId()},     {"GVEPanelUpgrade", TGVEPanelUpgrade::ClassId()},
+      {"GVPanelTutorial", TGVPanelTutorial::ClassId()},
       {"SHPanelTutorial", TSHPanelTutorial::ClassId()}, {"GVPanelWinVT", TGVPanelWinVT::ClassId()},
       {"StartLoader", TStartLoader::ClassId()}, {"Loader", TLoader::ClassId()},
       {"MainMenu", TMainMenu::ClassId()},       {"OptionsWindow", TOptions::ClassId()},
