@@ -7,8 +7,8 @@
 #include "foundation/startloader.h"
 #include "level/gvepanelfinish.h"
 #include "level/gvepanelstart.h"
-#include "level/gvepanelupgrade.h"
 #include "level/gvgameloop.h"
+#include "level/gvepanelupgrade.h"
 #include "level/gvpanelfail.h"
 #include "level/gvpanelstars.h"
 #include "level/gvpanelstart.h"
@@ -18,13 +18,18 @@
 #include "level/gvpanelwinvt.h"
 #include "level/shpaneltutorial.h"
 #include "screens/chooseplayer.h"
+#include "screens/customtextedit.h"
 #include "screens/mainmenu.h"
+#include "screens/map.h"
 #include "screens/options.h"
+#include "screens/shbuttonspanel.h"
+#include "screens/shpanelbuy.h"
+#include "screens/shshoploop.h"
 
 const std::vector<TGameWindowType>& GameWindowTypes()
 {
   // The order is fixed for the whole game; a class that arrives later takes its place in
-  // it. "TextEdit" stays the framework's text edit until the game has its own.
+  // it.
   static const std::vector<TGameWindowType> kTypes = {
     {"GVGameLoop", &TGVGameLoop::ClassId},
     {"GVPanelStatus", &TGVPanelStatus::ClassId},
@@ -39,13 +44,18 @@ const std::vector<TGameWindowType>& GameWindowTypes()
     {"GVPanelTutorial", &TGVPanelTutorial::ClassId},
     {"SHPanelTutorial", &TSHPanelTutorial::ClassId},
     {"GVPanelWinVT", &TGVPanelWinVT::ClassId},
+    {"SHShopLoop", &TSHShopLoop::ClassId},
+    {"SHButtonsPanel", &TSHButtonsPanel::ClassId},
+    {"SHPanelBuy", &TSHPanelBuy::ClassId},
     {"StartLoader", &TStartLoader::ClassId},
     {"Loader", &TLoader::ClassId},
     {"MainMenu", &TMainMenu::ClassId},
     {"OptionsWindow", &TOptions::ClassId},
     {"Slider", &TSlider::ClassId},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId},
-    {"TextEdit", &TTextEdit::ClassId},
+    {"Map", &TMap::ClassId},
+    // The game's text edit replaces the framework's under its type name.
+    {"TextEdit", &TCustomTextEdit::ClassId},
   };
   return kTypes;
 }

@@ -12,9 +12,14 @@
 #include "foundation/resourcemanager.h"
 #include "foundation/settings.h"
 #include "foundation/spriteholder.h"
+#include "foundation/userdata.h"
 #include "foundation/utils.h"
+#include "level/gvsound.h"
+#include "mac/debug.h"
 
 const char* const TMainMenu::kStartLoaderText = "DoModal('scripts/start_loader.lua')";
+const char* const TMainMenu::kPlatewindAddressKey = "platewindaddress";
+const char* const TMainMenu::kCheatSound = "audio/sfx/game_interface/cheat.ogg";
 
 namespace {
 
@@ -35,7 +40,8 @@ TMainMenu::TMainMenu() : mBinder(this)
 {
   // No sprite of a level may survive into the menu.
   if (TSpriteHolder* sprites = TSpriteHolder::GetInstance()) sprites->RemoveChildren();
-  mBinder("SetWelcomeName", &TMainMenu::SetWelcomeName);
+  mBinder("SetWelcomeName", &TMainMenu::SetWelcomeName)
+         ("ToPlatewind", &TMainMenu::ToPlatewind);
 }
 
 TMainMenu::~TMainMenu()
@@ -101,4 +107,26 @@ void TMainMenu::SetWelcomeName()
     if (TText* label = w ? w->GetCast<TText>() : nullptr) label->SetText(text);
   }
   if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
+}
+
+void TMainMenu::ToPlatewind()
+{
+  str address = TPlatform::GetConfig(kPlatewindAddressKey, str());
+  if (address.length() == 0)
+  {
+    WriteDbg("Main menu: no %s is set; no page to open", kPlatewindAddressKey);
+    return;
+  }
+  if (TPlatform* platform = TPlatform::GetInstance()) platform->OpenBrowser(address.c_str());
+}
+
+bool TMainMenu::OnKeyDown(char key, unsigned)
+{
+  // The cheat mode comes only from a cheat code checked against this machine.
+  if (key == 'O' && TPlatform::IsEnabled(TPlatform::kCheatMode))
+  {
+    if (TUserData* user = TUserData::GetInstance()) user->SetHighLevelNum(TUserData::kLevelCount, true);
+    TGVSound::Play(kCheatSound);
+  }
+  return true;
 }

@@ -25,7 +25,9 @@
 #include "level/gvpanelwinvt.h"
 #include "level/shpaneltutorial.h"
 #include "screens/chooseplayer.h"
+#include "screens/customtextedit.h"
 #include "screens/mainmenu.h"
+#include "screens/map.h"
 #include "screens/options.h"
 #include "../core/windowfixture.h"
 
@@ -38,7 +40,7 @@ TEST(GameWindowTypes, AreRegisteredInTheirOneOrder)
   EXPECT_EQ(names, (std::vector<std::string>{"GVGameLoop", "GVPanelStatus", "GVPanelStars", "GVPanelStart", "GVPanelWin",
                                              "GVPanelFail", "GVEPanelStart", "GVEPanelFail", "GVEPanelUpgrade", "GVPanelTutorial",
                                              "SHPanelTutorial", "GVPanelWinVT", "StartLoader", "Loader", "MainMenu", "OptionsWindow", "Slider",
-                                             "ChoosePlayerWindow", "TextEdit"}));
+                                             "ChoosePlayerWindow", "Map", "TextEdit"}));
 }
 
 TEST(GameWindowTypes, EachNameMakesItsClass)
@@ -61,7 +63,7 @@ TEST(GameWindowTypes, EachNameMakesItsClass)
       {"StartLoader", TStartLoader::ClassId()}, {"Loader", TLoader::ClassId()},
       {"MainMenu", TMainMenu::ClassId()},       {"OptionsWindow", TOptions::ClassId()},
       {"Slider", TSlider::ClassId()},           {"ChoosePlayerWindow", TChoosePlayer::ClassId()},
-      {"TextEdit", TTextEdit::ClassId()},
+      {"Map", TMap::ClassId()},                 {"TextEdit", TCustomTextEdit::ClassId()},
   };
   for (const Case& c : cases)
   {
