@@ -14,6 +14,7 @@
 #include "restaurant/gvitem.h"
 #include "restaurant/gvitemplace.h"
 #include "restaurant/gvitemst.h"
+#include "restaurant/gvjukebox.h"
 #include "restaurant/gvmainst.h"
 #include "restaurant/gvroom01.h"
 #include "restaurant/gvroom02.h"
@@ -111,6 +112,11 @@ TGVStation* TGVRestaurantContract::CreateCoffeeSt()
 TGVStation* TGVRestaurantContract::CreateChiliSt(int level)
 {
   return new TGVChiliSt(level);
+}
+
+TGVStation* TGVRestaurantContract::CreateJukeBox()
+{
+  return new TGVJukeBox;
 }
 
 void TGVRestaurantContract::CreateFlyText(int layer, const str& text, const TVec2& position, const str& curveFile,

@@ -23,6 +23,7 @@ public:
   TGVStation* CreateSmoothiesSt(int stationId) override;
   TGVStation* CreateCoffeeSt() override;
   TGVStation* CreateChiliSt(int level) override;
+  TGVStation* CreateJukeBox() override;
   TGVItemBase* CreateItem() override;
 
   void CreateFlyText(int layer, const str& text, const TVec2& position, const str& curveFile, const TVec2& box) override;
