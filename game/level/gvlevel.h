@@ -53,6 +53,8 @@ public:
   // Endless mode (gvlevelendless.cpp). The goal steps and speed-up of the game's
   // difficulty from "config/levels/endless.xml"; then the first goal.
   void InitEndlessGoals();
+  // The same from one difficulty's element; null or one without steps keeps the goal.
+  void ReadEndlessGoals(const TXmlNode* difficulty);
   // Goal += the next step; the last step repeats. Without steps the goal stays.
   void SetEndlessGoal();
   // Applies a bought upgrade id at once: raises its counters and adds or replaces the

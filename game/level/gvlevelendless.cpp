@@ -83,11 +83,14 @@ void TGVLevel::InitEndlessGoals()
   TXmlNode* doc = resources ? resources->GetXml(kEndlessFile) : nullptr;
   TXmlNode* endless = doc ? doc->GetChild("endless") : nullptr;
   TXmlNode* node = endless ? endless->GetChild(difficulty) : nullptr;
-  if (!node)
-  {
-    WriteDbg("Level: %s has no endless/%s; the game keeps its goal and speed", kEndlessFile, difficulty);
-    return;
-  }
+  if (!node) WriteDbg("Level: %s has no endless/%s; the game keeps its goal and speed", kEndlessFile, difficulty);
+  ReadEndlessGoals(node);
+}
+
+void TGVLevel::ReadEndlessGoals(const TXmlNode* node)
+{
+  mEndlessGoals.clear();
+  if (!node) return;
   mSpeedUpDelay = mSpeedUpTimer = node->GetAttribute("delay_speed_up").to_float();
   mSpeedUpKoef = node->GetAttribute("koef_speed_up").to_float();
   mSpeedUpMax = node->GetAttribute("max_koef_speed").to_float();
@@ -97,8 +100,7 @@ void TGVLevel::InitEndlessGoals()
     if (step.length() == 0) break;
     mEndlessGoals.push_back(atoi(step.c_str()));
   }
-  if (mEndlessGoals.empty())
-    WriteDbg("Level: endless/%s of %s has no dgoal_0; the goal stays where it is", difficulty, kEndlessFile);
+  if (mEndlessGoals.empty()) WriteDbg("Level: the endless difficulty has no dgoal_0; the goal stays where it is");
 }
 
 void TGVLevel::SetEndlessGoal()
