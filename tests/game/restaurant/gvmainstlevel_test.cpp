@@ -1,0 +1,124 @@
+// The main stations and super flames as the level builds and drives them from the cafe's
+// own configuration: the stations of the level's record, the waitress cooking at them,
+// and a click on a stove button that reaches it without her.
+#include <gtest/gtest.h>
+
+#include "level/gvvessa.h"
+#include "restaurant/gvcook.h"
+#include "restaurant/gvmainst.h"
+#include "restaurant/gvsuperflame.h"
+#include "restaurantfixture.h"
+
+namespace {
+
+using restauranttest::TRestaurantFixture;
+
+class GVMainStLevelTest : public TRestaurantFixture
+{
+protected:
+  bool Idle()
+  {
+    TGVVessa* v = mLevel->GetVessa();
+    return !v->GetTarget() && v->GetQueue().empty() && v->GetPath().empty();
+  }
+  // The waitress sent to the object, and back to standing still.
+  bool Visit(TGVGameObject* object)
+  {
+    if (!object) return false;
+    Click(object->GetPosition());
+    return StepUntil([&] { return Idle(); }, 20);
+  }
+  TGVGameObject* Dispenser(int code)
+  {
+    for (TGVGameObject* object : mLevel->GetObjects())
+      if (object->GetObjectID() == kObjItemSt && object->GetItem().code == code) return object;
+    return nullptr;
+  }
+  static TGVMainSt* Main(TGVMainStBase* st) { return dynamic_cast<TGVMainSt*>(st); }
+};
+
+TEST_F(GVMainStLevelTest, FirstLevelHasTheFryerAndTheGrill)
+{
+  MakeLevel();
+  TGVMainSt* left = Main(mLevel->GetLeftSt1());
+  TGVMainSt* right = Main(mLevel->GetRightSt1());
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(mLevel->GetLeftSt2(), nullptr);
+  EXPECT_EQ(mLevel->GetRightSt2(), nullptr);
+  EXPECT_EQ(mLevel->GetSuperFlameLeft(), nullptr);
+  EXPECT_EQ(left->GetStationId(), 101);
+  EXPECT_TRUE(left->IsLeft());
+  EXPECT_FALSE(right->IsLeft());
+  EXPECT_EQ(left->GetUpgradeLevel(), 1);
+  // Placed from the cafe's files, not at the origin.
+  EXPECT_GT(left->GetPosition().y, 0.0f);
+  EXPECT_GT(right->GetPosition().x, left->GetPosition().x);
+  EXPECT_GT(left->GetCookTime(TGVItemCodes::kItemLeftRaw1), 0.0f);
+  EXPECT_GT(right->GetCookTime(TGVItemCodes::kItemRightRaw1), 0.0f);
+
+  // Potatoes into the fryer, fries out with the good-cooking flag.
+  ASSERT_TRUE(Visit(Dispenser(TGVItemCodes::kItemLeftRaw1)));
+  EXPECT_EQ(mLevel->GetVessa()->GetItem(TGVVessa::kRightHand).code, TGVItemCodes::kItemLeftRaw1);
+  ASSERT_TRUE(Visit(left));
+  EXPECT_EQ(left->GetState(), TGVMainSt::kMainStCooking);
+  EXPECT_EQ(mLevel->ItemsVessaHas_Count(), 0);
+  ASSERT_TRUE(StepUntil([&] { return left->GetState() == TGVMainSt::kMainStReady; }, 20));
+  ASSERT_TRUE(Visit(left));
+  EXPECT_EQ(left->GetState(), TGVMainSt::kMainStEmpty);
+  const sItemInfo fries = mLevel->GetVessa()->GetItem(TGVVessa::kRightHand);
+  EXPECT_EQ(TGVItemCodes::Decode(fries.code).left, TGVItemCodes::kItemLeft1);
+  EXPECT_TRUE(fries.goodCooking);
+
+  // A patty left on the grill burns, and the chef coughs until it is thrown away.
+  ASSERT_TRUE(Visit(Dispenser(TGVItemCodes::kItemRightRaw1)));
+  ASSERT_TRUE(Visit(right));
+  ASSERT_TRUE(StepUntil([&] { return right->GetState() == TGVMainSt::kMainStBurnt; }, 60));
+  Steps(2);
+  EXPECT_EQ(mLevel->GetCook()->GetState(), TGVCook::kCookCoughing);
+  ASSERT_TRUE(Visit(right));
+  EXPECT_EQ(right->GetState(), TGVMainSt::kMainStEmpty);
+  EXPECT_EQ(mLevel->GetVessa()->GetItem(TGVVessa::kLeftHand).code, TGVItemCodes::kItemRightBurnt1);
+  Steps(2);
+  EXPECT_EQ(mLevel->GetCook()->GetState(), TGVCook::kCookIdle);
+}
+
+// Doubled stations and both stove buttons from the record; a click on a charged button
+// boosts its side at once, without the waitress walking there.
+TEST_F(GVMainStLevelTest, PairsAndStoveButtons)
+{
+  Record().upggarnishst1 = 1;
+  Record().upggarnishst2 = 1;
+  Record().upgmeatst1 = 2;
+  Record().upgmeatst2 = 2;
+  Record().upgflamesleft = 1;
+  Record().upgflamesright = 1;
+  MakeLevel();
+  ASSERT_NE(Main(mLevel->GetLeftSt2()), nullptr);
+  EXPECT_EQ(Main(mLevel->GetLeftSt1())->GetStationId(), 201);
+  EXPECT_EQ(Main(mLevel->GetLeftSt2())->GetStationId(), 202);
+  EXPECT_EQ(Main(mLevel->GetRightSt2())->GetUpgradeLevel(), 2);
+  EXPECT_NE(mLevel->GetLeftSt1()->GetPosition().x, mLevel->GetLeftSt2()->GetPosition().x);
+  TGVSuperFlame* left = dynamic_cast<TGVSuperFlame*>(mLevel->GetSuperFlameLeft());
+  TGVSuperFlame* right = dynamic_cast<TGVSuperFlame*>(mLevel->GetSuperFlameRight());
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(left->GetFirst(), mLevel->GetLeftSt1());
+  EXPECT_EQ(left->GetSecond(), mLevel->GetLeftSt2());
+  EXPECT_EQ(right->GetSecond(), mLevel->GetRightSt2());
+
+  EXPECT_FALSE(mLevel->IsLeftSuperFlameButtonReady());
+  ASSERT_TRUE(StepUntil([&] { return mLevel->IsLeftSuperFlameButtonReady(); }, left->GetRechargeTime() + 1));
+  ClearSounds();
+  Click(left->GetPosition());
+  EXPECT_EQ(CountSound(TGVSuperFlame::kFireSound), 1);
+  EXPECT_TRUE(Main(mLevel->GetLeftSt1())->IsBoosted());
+  EXPECT_TRUE(Main(mLevel->GetLeftSt2())->IsBoosted());
+  EXPECT_FALSE(Main(mLevel->GetRightSt1())->IsBoosted());
+  EXPECT_FALSE(mLevel->IsLeftSuperFlameButtonReady());
+  EXPECT_TRUE(mLevel->IsRightSuperFlameButtonReady());
+  EXPECT_TRUE(mLevel->GetVessa()->GetQueue().empty());
+  EXPECT_EQ(mLevel->GetVessa()->GetTarget(), nullptr);
+}
+
+}  // namespace
