@@ -16,7 +16,10 @@
 #include "core/base/random.h"
 #include "core/io/xmlnode.h"
 #include "foundation/shupgrades.h"
+#include "level/gvcustomer.h"
+#include "level/gvcustomergroup.h"
 #include "level/gvcustomerplace.h"
+#include "level/gvcustomerqueue.h"
 #include "level/gvepanelupgrade.h"
 #include "level/gvvessa.h"
 #include "level/placeholder.h"
@@ -500,6 +503,40 @@ TEST_F(GVLevelEndlessTest, TheOfferNamesOnlyUpgradesThatFitTheStationsPresent)
   EXPECT_NE(std::find(now.begin(), now.end(), U::kUpgSuperFlameLeft), now.end());
   EXPECT_EQ(std::find(now.begin(), now.end(), U::kUpgMLSpeedUp), now.end());
   EXPECT_EQ(User()->mEndlessUpgradesOpen, int(now.size()));
+}
+
+TEST_F(GVLevelEndlessTest, EndlessGuestsTakeEverySeatColourAlike)
+{
+  // Every entry of the file has colour 0 and colour 5; the draw gives the guests all six
+  // seat colours about equally, whatever the file said.
+  std::string line = "<level1><places><place x=\"19\" y=\"24\" type=\"2\"/></places><line1>";
+  for (int i = 1; i <= 8; ++i)
+    line += "<customer" + std::to_string(i) + " type=\"0\" color=\"" + std::to_string(i % 2 ? 0 : 5) +
+            "\" count=\"1\" time=\"0\" abs_time=\"" + std::to_string(i) + "\" order_1=\"1\"/>";
+  line += "</line1></level1>";
+  Element(line.c_str());
+  int counts[7] = {0, 0, 0, 0, 0, 0, 0};
+  int guests = 0;
+  for (int game = 0; game < 60; ++game)
+  {
+    MakeLevel();
+    mLevel->ForceNextCustomer(3);
+    for (TGVCustomerGroup* party : mLevel->GetQueue()->GetSlots())
+      if (party)
+        for (TGVCustomer* c : party->GetCustomers())
+        {
+          ASSERT_GE(c->GetColor(), 1);
+          ASSERT_LE(c->GetColor(), 6);
+          ++counts[c->GetColor()];
+          ++guests;
+        }
+  }
+  ASSERT_GE(guests, 150);
+  for (int colour = 1; colour <= 6; ++colour)
+  {
+    EXPECT_GT(counts[colour], guests / 12) << "colour " << colour;
+    EXPECT_LT(counts[colour], guests / 3) << "colour " << colour;
+  }
 }
 
 TEST(GVEPanelUpgradeOffer, ChairFirstWhileChairsRemainAndSmallListsInOrder)
