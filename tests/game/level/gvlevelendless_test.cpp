@@ -622,4 +622,56 @@ TEST_F(GVLevelEndlessIdleTest, AnIdleGameEndsWhenItsLivesAreOut)
   }
 }
 
+// A player who earns each goal and takes an upgrade from every offer, in each restaurant's
+// real kitchen, until the lives are out: every upgrade lands in the scene it names and the
+// scene's named stations stay in its list.
+TEST_F(GVLevelEndlessIdleTest, EveryRoundsUpgradeLandsInTheRealKitchen)
+{
+  Start();
+  for (unsigned level : {1u, 11u, 21u, 31u, 41u})
+  {
+    SCOPED_TRACE("level " + std::to_string(level));
+    User()->mGameMode = TUserData::kEndlessHard;
+    User()->SetCurrLevelNum(level);
+    MakeLevel();
+    TRandom random;
+    random.Seed(level);
+    int taken = 0;
+    float played = 0;
+    auto inScene = [&](TGVGameObject* o) {
+      return !o || std::find(mLevel->GetObjects().begin(), mLevel->GetObjects().end(), o) != mLevel->GetObjects().end();
+    };
+    while (!mLevel->Finished() && played < 900)
+    {
+      Step(100);
+      played += 0.1f;
+      // The player earns a goal every 15 seconds.
+      if (int(played * 10) % 150 == 0) Record().levelscore = int(User()->GetLevelGoal());
+      if (User()->mEndlessGoalsPending > 0 && User()->mEndlessUpgradesOpen > 0)
+      {
+        TGVEPanelUpgrade::DrawOffer(TGVEPanelUpgrade::Candidates(Record(), mLevel), Record().endlesschairs, random);
+        const int id = TGVEPanelUpgrade::mUpgrades[taken % 2];
+        ASSERT_NE(id, U::kUpgNone);
+        // The pointer rests where the last station stood.
+        MoveTo(int(mLevel->GetObjects().back()->GetPosition().x), int(mLevel->GetObjects().back()->GetPosition().y));
+        mLevel->EndlessUpgrade(id);
+        ++taken;
+        ASSERT_TRUE(inScene(mLevel->GetHoverObject()));
+        for (TGVGameObject* o : {(TGVGameObject*)mLevel->GetCoffeeSt(), (TGVGameObject*)mLevel->GetJukeBox(),
+                                 (TGVGameObject*)mLevel->GetChiliSt(), (TGVGameObject*)mLevel->GetItemPlace1(),
+                                 (TGVGameObject*)mLevel->GetItemPlace2(), (TGVGameObject*)mLevel->GetLeftSt1(),
+                                 (TGVGameObject*)mLevel->GetLeftSt2(), (TGVGameObject*)mLevel->GetRightSt1(),
+                                 (TGVGameObject*)mLevel->GetRightSt2(), (TGVGameObject*)mLevel->GetSuperFlameLeft(),
+                                 (TGVGameObject*)mLevel->GetSuperFlameRight(), (TGVGameObject*)mLevel->GetSmoothiesSt1(),
+                                 (TGVGameObject*)mLevel->GetSmoothiesSt2()})
+          ASSERT_TRUE(inScene(o)) << "after upgrade " << id;
+      }
+    }
+    EXPECT_TRUE(mLevel->Finished()) << "after " << played << " s";
+    EXPECT_GE(taken, 5);
+    EXPECT_EQ(Record().endlesschairs, 3);
+    EXPECT_EQ(mLevel->GetPlaces().size(), 6u);
+  }
+}
+
 }  // namespace
