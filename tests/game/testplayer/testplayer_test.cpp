@@ -1,0 +1,259 @@
+// The test player plays whole story levels headless, through the mouse as a person does,
+// with a fixed seed, 20 ms frames and the game clock run as fast as the machine allows:
+// it wins every level of a restaurant, an idle player fails, and the results go into the
+// player's save file, where a restarted game finds the next levels unlocked.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../levelfixture.h"
+#include "core/io/xmlnode.h"
+#include "foundation/leveldata.h"
+#include "levelmousedriver.h"
+#include "level/gvvessa.h"
+#include "playermouse.h"
+#include "testplayer.h"
+
+namespace {
+
+using leveltest::TLevelFixture;
+
+struct sResult
+{
+  unsigned level = 0;
+  int goal = 0;
+  int expert = 0;
+  int score = 0;
+  bool won = false;
+  bool expertReached = false;
+  int served = 0;
+  int lost = 0;
+  int lostInQueue = 0;
+  bool finished = false;
+  int failedActions = 0;
+  // Frames of the open restaurant in which the waitress stood with nothing to do.
+  int idleFrames = 0;
+  std::string firstFailure;
+};
+
+// The scene kinds a level's equipment needs, by the record counter that asks for them.
+struct sNeed
+{
+  int TLevelData::*counter;
+  int kind;
+  const char* what;
+};
+const sNeed kNeeds[] = {
+  {&TLevelData::upggarnishst1, kObjMainSt, "the left cooking station"},
+  {&TLevelData::upgmeatst1, kObjMainSt, "the right cooking station"},
+  {&TLevelData::upgyoghurt1, kObjYoghurtSt, "the yoghurt station"},
+  {&TLevelData::upgyoghurt2, kObjYoghurtSt, "the yoghurt station"},
+  {&TLevelData::upgsmoothie1, kObjSmoothiesSt, "the blender"},
+  {&TLevelData::upgsmoothie2, kObjSmoothiesSt, "the blender"},
+  {&TLevelData::upgcoffee, kObjCoffeeSt, "the coffee station"},
+  {&TLevelData::upgchili, kObjChiliSt, "the chili station"},
+  {&TLevelData::upgjukebox, kObjJukeBox, "the jukebox"},
+};
+
+class TestPlayerTest : public TLevelFixture
+{
+protected:
+  // A player profile to save into, as the name entry makes one.
+  void NewPlayer()
+  {
+    testing::internal::CaptureStderr();
+    TSettings::GetInstance()->CreateNewUser("Tester");
+    mLog += testing::internal::GetCapturedStderr();
+  }
+
+  // Makes story level n current, as the level window's next-level step does.
+  void Enter(unsigned n)
+  {
+    User()->SetCurrLevelNum(n);
+    User()->mTimeLeft = User()->mLevelTime;
+    TGVScoreSys::GetInstance()->Init();
+  }
+
+  // The station the level's equipment asks for that the restaurant library does not make
+  // yet; empty when the scene holds everything.
+  std::string MissingStation()
+  {
+    for (const sNeed& need : kNeeds)
+    {
+      if (Record().*need.counter == 0) continue;
+      bool found = false;
+      for (TGVGameObject* object : mLevel->GetObjects()) found = found || object->GetObjectID() == need.kind;
+      if (!found) return need.what;
+    }
+    return std::string();
+  }
+
+  // One line of what a person would see, for the trace of a level played by hand.
+  void PrintScene(float seconds, const std::string& what)
+  {
+    TGVVessa* vessa = mLevel->GetVessa();
+    std::printf("%7.2f %s [%d %d] seats:", seconds, what.c_str(), vessa->GetItem(TGVVessa::kRightHand).code,
+                vessa->GetItem(TGVVessa::kLeftHand).code);
+    for (TGVCustomerPlace* seat : mLevel->GetPlaces())
+      if (seat->GetCustomer())
+        std::printf(" %d/%d/m%d", seat->GetItem().code, seat->GetCustomer()->GetState(), seat->GetCustomer()->GetMood());
+    std::printf(" kitchen:");
+    for (TGVGameObject* o : mLevel->GetObjects())
+    {
+      const int kind = o->GetObjectID();
+      if (kind == kObjMainSt || kind == kObjYoghurtSt || kind == kObjSmoothiesSt || kind == kObjItemPlace)
+        std::printf(" %d:%d/%d", kind, static_cast<TGVStation*>(o)->GetState(), o->GetItem().code);
+    }
+    std::printf("\n");
+  }
+
+  // Plays the current level to its end (or a long time past its clock). With the
+  // environment's TESTPLAYER_TRACE set to the level's number every action, every lost
+  // guest and each idle second are printed.
+  sResult Play(TTestPlayer::eStyle style)
+  {
+    sResult result;
+    result.level = User()->GetCurrLevelNum();
+    result.goal = int(User()->GetLevelGoal());
+    result.expert = int(User()->GetLevelExpert());
+    TLevelMouseDriver driver(mLevel);
+    TPlayerMouse mouse(&driver);
+    TTestPlayer player(style);
+    const char* traced = std::getenv("TESTPLAYER_TRACE");
+    const bool trace = traced && unsigned(std::atoi(traced)) == result.level;
+    const unsigned frames = unsigned((User()->GetLevelTime() + 240.0f) * 1000.0f / leveltest::kFrameMs);
+    // The level's log lines (pictures not loaded headless) stay with the fixture's log.
+    testing::internal::CaptureStderr();
+    int lostSeen = 0;
+    for (unsigned frame = 0; frame < frames; ++frame)
+    {
+      Step();
+      if (mLevel->Finished())
+      {
+        result.finished = true;
+        break;
+      }
+      const float seconds = frame * leveltest::kFrameMs / 1000.0f;
+      const int lost = Record().customerslostontable + Record().customerslostonqueue;
+      if (trace && lost != lostSeen) PrintScene(seconds, "a guest left angry");
+      lostSeen = lost;
+      sPlayerAction action = player.Next(*mLevel);
+      TGVVessa* vessa = mLevel->GetVessa();
+      if (action.kind == sPlayerAction::kNone)
+      {
+        if (!vessa->GetTarget() && vessa->GetQueue().empty() && User()->GetTimeLeft() > 0)
+        {
+          ++result.idleFrames;
+          if (trace && frame % 50 == 0) PrintScene(seconds, "idle");
+        }
+        continue;
+      }
+      if (trace) PrintScene(seconds, action.why);
+      std::string failure;
+      if (!mouse.Perform(*mLevel, action, &failure) && result.failedActions++ == 0)
+        result.firstFailure = action.why + ": " + failure;
+    }
+    mLog += testing::internal::GetCapturedStderr();
+    result.score = Record().levelscore;
+    result.won = User()->GoalCollect();
+    result.expertReached = User()->ExpertCollect();
+    result.served = Record().customersserved;
+    result.lost = Record().customerslostontable + Record().customerslostonqueue;
+    result.lostInQueue = Record().customerslostonqueue;
+    return result;
+  }
+
+  static void Print(const std::vector<sResult>& results)
+  {
+    std::printf("level  goal  expert  score  won  expert  served  lost (in the line)\n");
+    for (const sResult& r : results)
+      std::printf("%5u %5d %7d %6d %4s %7s %7d %5d (%d)  idle %.0f s\n", r.level, r.goal, r.expert, r.score,
+                  r.won ? "yes" : "no", r.expertReached ? "yes" : "no", r.served, r.lost, r.lostInQueue,
+                  r.idleFrames * leveltest::kFrameMs / 1000.0);
+  }
+
+  // Plays every level of restaurant world in order, storing each result as the level
+  // window does; levels whose stations are not built yet are left out and named.
+  void PlayRestaurant(unsigned world)
+  {
+    Start(leveltest::sLevelOptions{10 * world - 9});
+    NewPlayer();
+    if (!User()->mLevelNode || !User()->mLevelNode->GetChild("places"))
+      GTEST_SKIP() << "restaurant " << world << " has no level pack yet";
+    std::vector<sResult> results;
+    std::vector<std::string> skipped;
+    for (unsigned n = 10 * world - 9; n <= 10 * world; ++n)
+    {
+      Enter(n);
+      MakeLevel();
+      const std::string missing = MissingStation();
+      if (!missing.empty())
+      {
+        skipped.push_back("level " + std::to_string(n) + " (" + missing + ")");
+        DropLevel();
+        continue;
+      }
+      const sResult r = Play(TTestPlayer::kPlay);
+      DropLevel();
+      results.push_back(r);
+      EXPECT_TRUE(r.finished) << "level " << n << " never ended";
+      EXPECT_TRUE(r.won) << "level " << n << ": " << r.score << " of goal " << r.goal << "; " << r.failedActions
+                         << " actions failed, the first: " << r.firstFailure;
+      User()->UpdateLevelData(false);
+      if (r.won) User()->SetHighLevelNum(n + 1, false);
+      EXPECT_EQ(User()->mLevels[n].levelhighscore, r.score);
+      EXPECT_EQ(User()->mLevels[n].expertcollected, r.expertReached ? 1 : 0);
+    }
+    Print(results);
+    for (const std::string& s : skipped) std::printf("not played yet, its station is not built: %s\n", s.c_str());
+    if (results.empty()) GTEST_SKIP() << "no level of restaurant " << world << " has its stations yet";
+  }
+};
+
+TEST_F(TestPlayerTest, AnIdlePlayerFailsTheFirstLevel)
+{
+  Start();
+  if (!User()->mLevelNode || !User()->mLevelNode->GetChild("places")) GTEST_SKIP() << "no level pack";
+  MakeLevel();
+  const sResult r = Play(TTestPlayer::kIdle);
+  EXPECT_TRUE(r.finished);
+  EXPECT_FALSE(r.won);
+  EXPECT_EQ(r.score, 0);
+  EXPECT_EQ(r.served, 0);
+  EXPECT_GT(r.lost, 0);
+  // Every guest left, none was served: the level gave no reason to go on.
+  User()->UpdateLevelData(false);
+  EXPECT_FALSE(User()->mLevels[1].expertcollected);
+}
+
+TEST_F(TestPlayerTest, WinsEveryLevelOfTheCafe) { PlayRestaurant(1); }
+
+TEST_F(TestPlayerTest, TheStoredProgressUnlocksTheNextLevelsAfterARestart)
+{
+  Start();
+  NewPlayer();
+  Enter(1);
+  if (!User()->mLevelNode || !User()->mLevelNode->GetChild("places")) GTEST_SKIP() << "no level pack";
+  MakeLevel();
+  if (!MissingStation().empty()) GTEST_SKIP() << "level 1 needs " << MissingStation();
+  const sResult r = Play(TTestPlayer::kPlay);
+  DropLevel();
+  ASSERT_TRUE(r.won) << r.score << " of " << r.goal;
+  User()->UpdateLevelData(false);
+  User()->SetHighLevelNum(2, false);
+  User()->Save();
+
+  // A restarted game reads the same save file.
+  Stop();
+  Start(leveltest::sLevelOptions{1});
+  User()->Load();
+  EXPECT_GE(User()->mHighLevel, 2u);
+  EXPECT_EQ(User()->mLevels[1].levelhighscore, r.score);
+  EXPECT_EQ(User()->mLevels[1].expertcollected, r.expertReached ? 1 : 0);
+  EXPECT_EQ(User()->GetHighScore(), unsigned(r.score));
+}
+
+}  // namespace
