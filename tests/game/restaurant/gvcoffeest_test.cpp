@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gfx/animatedsprite.h"
+#include "core/gfx/animatedspritedata.h"
 #include "restaurant/gvcoffeest.h"
 #include "restaurantfixture.h"
 
@@ -115,6 +116,8 @@ TEST_F(GVCoffeeStTest, PowerUpPictureAndPlacement)
   EXPECT_EQ(st.GetControlPoint().x, 43);
   EXPECT_TRUE(OnPlayField(st.GetSprite()));
   EXPECT_TRUE(OnPlayField(st.GetGlow()));
+  // The game pause stops the machine's animation with the game clock.
+  EXPECT_EQ(st.GetSprite()->GetData()->mClock, TUtils::GetInstance()->mTimers[TUtils::kGameTimer].GetClock());
 
   const TColor red{1.0f, 0.0f, 0.0f, 1.0f};
   st.SetTint(red);

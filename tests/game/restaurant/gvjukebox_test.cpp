@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gfx/animatedsprite.h"
+#include "core/gfx/animatedspritedata.h"
 #include "foundation/resourcemanager.h"
 #include "level/gvcustomer.h"
 #include "level/gvcustomergroup.h"
@@ -265,6 +266,7 @@ TEST_F(GVJukeBoxTest, PlacementPicturesAndLayers)
   EXPECT_EQ(box.GetProgressBar()->mLayer, 203);
   EXPECT_EQ(box.mPointerSprite1->mLayer, 204 + 500);
   EXPECT_EQ(box.GetControlPoint().x, 2);
+  EXPECT_EQ(box.GetProgressBar()->GetData()->mClock, TUtils::GetInstance()->mTimers[TUtils::kGameTimer].GetClock());
   for (const boost::shared_ptr<TSprite>& s : {box.GetBody(), box.GetGlow(), box.GetProgressBack(),
                                                boost::shared_ptr<TSprite>(box.GetProgressBar())})
     EXPECT_TRUE(OnPlayField(s));

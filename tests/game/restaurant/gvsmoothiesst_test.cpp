@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gfx/animatedsprite.h"
+#include "core/gfx/animatedspritedata.h"
 #include "restaurant/gvsmoothiesst.h"
 #include "restaurantfixture.h"
 
@@ -163,6 +164,7 @@ TEST_F(GVSmoothiesStTest, APairWorksFasterEachWithItsOwnPicture)
     EXPECT_AT(st.GetPosition(), 756, c.y);
     EXPECT_AT(Translation(st.GetSprite()), 756, c.y);
     EXPECT_TRUE(OnPlayField(st.GetSprite()));
+    EXPECT_EQ(st.GetSprite()->GetData()->mClock, TUtils::GetInstance()->mTimers[TUtils::kGameTimer].GetClock());
     st.SetItem(sItemInfo::Make(24));
     st.Update(c.fillTime - 0.25f);
     EXPECT_EQ(st.GetState(), kSmoothiesStWork);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gfx/animatedsprite.h"
+#include "core/gfx/animatedspritedata.h"
 #include "restaurant/gvfxsnowflake.h"
 #include "restaurant/gvyoghurtst.h"
 #include "restaurant/storage.h"
@@ -167,6 +168,7 @@ TEST_F(GVYoghurtStTest, PlacedByItsIdAndPicturedByItsProduct)
   EXPECT_EQ(second.mPointerSprite1->mLayer, 48 + 500);
   EXPECT_FLOAT_EQ(second.GetWorkTime(), 1.0f);
   EXPECT_TRUE(OnPlayField(second.GetSprite()));
+  EXPECT_EQ(second.GetSprite()->GetData()->mClock, TUtils::GetInstance()->mTimers[TUtils::kGameTimer].GetClock());
 
   const TDrawSpec spec;
   EXPECT_TRUE(second.HitTest(TPoint{720, 460}, spec));
