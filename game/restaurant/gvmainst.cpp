@@ -116,11 +116,10 @@ TGVMainSt::~TGVMainSt()
   TSpriteHolder* holder = TSpriteHolder::GetInstance();
   if (!holder) return;
   for (const boost::shared_ptr<TSprite>& sprite :
-       {mStationSprite, mItemSprite, mBakewareSprite, mLidSprite, mProgressBack})
-    holder->RemoveChild(sprite);
-  for (const boost::shared_ptr<TAnimatedSprite>& sprite :
-       {mGreenBar, mRedBar, mCookEffect, mSteam, mBadSteam, mTurbo, mOil})
+       {mStationSprite, mItemSprite, mBakewareSprite, mLidSprite, mProgressBack, mOil})
     if (sprite) holder->RemoveChild(sprite);
+  for (const boost::shared_ptr<TAnimatedSprite>& sprite : {mGreenBar, mRedBar, mCookEffect, mSteam, mBadSteam, mTurbo})
+    holder->RemoveChild(sprite);
 }
 
 int TGVMainSt::FirstRawCode() const
@@ -228,7 +227,11 @@ void TGVMainSt::Init()
   mSteam = Effect("restaurants/steam");
   mBadSteam = Effect("restaurants/steam_bad");
   mTurbo = Effect("restaurants/effect_turbo");
-  if (mLeft && (world == 1 || world == 5)) mOil = Effect("restaurants/1/objects/main_left/oil");
+  if (mLeft && (world == 1 || world == 5))
+  {
+    mOil = TSprite::Create(0, Texture("restaurants/1/objects/main_left/oil"));
+    mOil->SetVisible(false);
+  }
 
   mStationTextureName = stationFolder + (first ? "station10" : "station20") + (mUpgradeLevel > 1 ? "2" : "1");
   mStationSprite = TSprite::Create(0, Texture(mStationTextureName));
@@ -303,7 +306,7 @@ void TGVMainSt::SetState(int state)
     Halt(mSteam);
     Halt(mBadSteam);
     mLidSprite->SetVisible(true);
-    if (mOil) Halt(mOil);
+    if (mOil) mOil->SetVisible(false);
     break;
   case kMainStCooking:
   {
@@ -316,7 +319,7 @@ void TGVMainSt::SetState(int state)
     ShowFrame(mGreenBar, 0);
     Start(mCookEffect);
     mLidSprite->SetVisible(true);
-    if (mOil) Start(mOil);
+    if (mOil) mOil->SetVisible(true);
     const double r = mRandom.RandDouble();
     TGVSound::Play(CookSound(int(2.0 * r) == 0));
     break;

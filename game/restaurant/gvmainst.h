@@ -123,7 +123,7 @@ public:
   boost::shared_ptr<TAnimatedSprite> GetBadSteam() const { return mBadSteam; }
   boost::shared_ptr<TAnimatedSprite> GetTurbo() const { return mTurbo; }
   // Null but for left stations of restaurants 1 and 5.
-  boost::shared_ptr<TAnimatedSprite> GetOil() const { return mOil; }
+  boost::shared_ptr<TSprite> GetOil() const { return mOil; }
 
 private:
   static float Lookup(const std::map<int, float>& times, int code);
@@ -167,7 +167,7 @@ private:
   boost::shared_ptr<TAnimatedSprite> mSteam;
   boost::shared_ptr<TAnimatedSprite> mBadSteam;
   boost::shared_ptr<TAnimatedSprite> mTurbo;
-  boost::shared_ptr<TAnimatedSprite> mOil;
+  boost::shared_ptr<TSprite> mOil;
   TVec2 mBakewareOffset;
   TVec2 mItemOffset;
   TVec2 mProgressOffset;

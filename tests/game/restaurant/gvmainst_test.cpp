@@ -423,9 +423,9 @@ TEST_F(GVMainStTest, PlacementLayersAndSprites)
     for (const auto& s : sprites) EXPECT_TRUE(OnPlayField(s));
     // Empty: the lid on, nothing else of the cooking shown.
     EXPECT_TRUE(st.GetLidSprite()->mVisible);
-    for (const auto& s : {st.GetItemSprite(), st.GetProgressBack()}) EXPECT_FALSE(s->mVisible);
+    for (const auto& s : {st.GetItemSprite(), st.GetProgressBack(), st.GetOil()}) EXPECT_FALSE(s->mVisible);
     for (const auto& s : {st.GetGreenBar(), st.GetRedBar(), st.GetCookEffect(), st.GetSteam(), st.GetBadSteam(),
-                          st.GetTurbo(), st.GetOil()})
+                          st.GetTurbo()})
       EXPECT_FALSE(s->mVisible);
 
     // The oil from the start of cooking until the station is emptied.

@@ -3,8 +3,10 @@
 // and a click on a stove button that reaches it without her.
 #include <gtest/gtest.h>
 
+#include "core/gfx/animatedsprite.h"
 #include "level/gvvessa.h"
 #include "restaurant/gvcook.h"
+#include "restaurant/gvfxbutton.h"
 #include "restaurant/gvmainst.h"
 #include "restaurant/gvsuperflame.h"
 #include "restaurantfixture.h"
@@ -119,6 +121,58 @@ TEST_F(GVMainStLevelTest, PairsAndStoveButtons)
   EXPECT_TRUE(mLevel->IsRightSuperFlameButtonReady());
   EXPECT_TRUE(mLevel->GetVessa()->GetQueue().empty());
   EXPECT_EQ(mLevel->GetVessa()->GetTarget(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// With the game's pictures loaded, every station of every restaurant finds each of its
+// pictures under the names it asks for.
+class GVMainStPicturesTest : public leveltest::TLevelFixture
+{
+};
+
+TEST_F(GVMainStPicturesTest, EveryRestaurantFindsItsPictures)
+{
+  if (leveltest::ResourcesDir().empty()) GTEST_SKIP() << "No generated resources folder; build the content first";
+  for (unsigned world = 1; world <= 5; ++world)
+  {
+    SCOPED_TRACE(world);
+    leveltest::sLevelOptions options;
+    options.level = (world - 1) * 10 + 1;
+    options.textures = true;
+    Start(options);
+    ASSERT_EQ(User()->mWorld, world);
+    for (bool left : {true, false})
+    {
+      TGVMainSt st(101, left);
+      for (const boost::shared_ptr<TSprite>& s :
+           {st.GetStationSprite(), st.GetBakewareSprite(), st.GetLidSprite(), st.GetProgressBack()})
+        EXPECT_TRUE(s->mTexture) << left;
+      for (const boost::shared_ptr<TAnimatedSprite>& s :
+           {st.GetGreenBar(), st.GetRedBar(), st.GetCookEffect(), st.GetSteam(), st.GetBadSteam(), st.GetTurbo()})
+        EXPECT_GT(s->GetNumFrames(), 1) << left;
+      EXPECT_EQ(st.GetOil() != nullptr, left && (world == 1 || world == 5));
+      if (st.GetOil()) EXPECT_TRUE(st.GetOil()->mTexture);
+      for (int code : {st.FirstRawCode(), st.FirstRawCode() + 1, st.FirstRawCode() + 2})
+      {
+        ASSERT_TRUE(st.SetItem(sItemInfo::Make(code)));
+        EXPECT_TRUE(st.GetItemSprite()->mVisible) << code;
+        st.SetState(TGVMainSt::kMainStReady);
+        EXPECT_TRUE(st.GetItemSprite()->mVisible) << code;
+        st.SetState(TGVMainSt::kMainStOvercooking);
+        st.SetState(TGVMainSt::kMainStBurnt);
+        EXPECT_TRUE(st.GetItemSprite()->mVisible) << code;
+        st.SetItem(sItemInfo::Empty());
+      }
+    }
+    TGVSuperFlame flame(TGVObjectConfig::WorldPath("config/%d/o_super_flame_left.xml"), nullptr, nullptr);
+    for (const boost::shared_ptr<TSprite>& s :
+         {flame.GetChargedSprite(), flame.GetDisabledSprite(), flame.GetHoverSprite(), flame.GetPulse()->GetSprite()})
+      EXPECT_TRUE(s->mTexture);
+    Stop();
+  }
 }
 
 }  // namespace
