@@ -1,8 +1,10 @@
-// One frame of a running level of restaurant 1 with the room full (every seat taken, the
-// entrance queue full, the waitress walking) on the off-screen display: the level's step
-// and the play field's drawing, against a plain loop that draws the same number of
-// textured quads of the same sizes with raw GL. Both are measured in CPU time; the ratio
-// ours / reference is printed after the pair. Needs the generated resources folder.
+// One frame of a running level with the room full (every seat taken, the entrance queue
+// full, the waitress walking) on the off-screen display: the level's step and the play
+// field's drawing, against a plain loop that draws the same number of textured quads of
+// the same sizes with raw GL. Restaurant 1's fullest level, then restaurant 2's with its
+// birds and a car always driving past, then the studio's with its audience clapping and
+// throwing hats. Each pair is measured in CPU time; the ratio ours / reference is printed
+// after it. Needs the generated resources folder.
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +47,13 @@
 #include "level/gvscoresys.h"
 #include "level/gvvessa.h"
 #include "mac/platformdata.h"
+#include "restaurant/gvfxbird.h"
+#include "restaurant/gvfxcar.h"
+#include "restaurant/gvfxhat.h"
+#include "restaurant/gvfxhumanofcrowd.h"
 #include "restaurant/gvrestaurantcontract.h"
+#include "restaurant/gvroom02.h"
+#include "restaurant/storage.h"
 #include "sys/system.h"
 #include "sys/timesource.h"
 
@@ -53,8 +61,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The fullest level of restaurant 1: the most and largest parties.
-const unsigned kLevel = 10;
+// The fullest level of a restaurant (its tenth): the most and largest parties.
+const unsigned kLevelInRestaurant = 10;
+// Frames between two ovations of the studio audience.
+const int kOvationFrames = 60;
 const unsigned kFrameMs = 20;
 const unsigned kSeed = 20240611;
 
@@ -101,16 +111,42 @@ struct TLevelRun
     TSpriteHolder::Create();
     TAudioManager::Create(nullptr, [] { return (TPrefs*)nullptr; });
     TGVRoomContract::Install(std::unique_ptr<TGVRoomContract>(new TGVRestaurantContract));
+    TResourceManager::GetInstance()->LoadCursors();
+    TGVScoreSys::Create();
+    Open(1);
+  }
+
+  // The fullest level of restaurant world, its room filled; the level of another
+  // restaurant goes first, with its pictures.
+  void Open(int next)
+  {
+    if (!ok || next == world) return;
+    level.reset();
     TUserData* record = TUserData::GetInstance();
     record->mGameMode = TUserData::kStory;
-    record->SetCurrLevelNum(kLevel);
+    record->SetCurrLevelNum(unsigned(next - 1) * 10 + kLevelInRestaurant);
     TResourceManager* manager = TResourceManager::GetInstance();
-    manager->LoadCursors();
-    manager->CreateGameData(int(record->mWorld));
+    manager->CreateGameData(next);
     while (!manager->GetLoadQueue().empty()) manager->LoadData();
-    TGVScoreSys::Create()->Init();
+    manager->UnLoadData();
+    TGVScoreSys::GetInstance()->Init();
     level.reset(new TGVLevel);
+    world = next;
     FillRoom();
+  }
+
+  // What keeps each restaurant's own life going through the measurement: a car always on
+  // the garden restaurant's street, and the studio's ovation with its hats again and
+  // again.
+  void KeepLively()
+  {
+    ++frames;
+    if (world == 2 && TStorage<TGVFXCar, 0>::mHolder.empty()) new TGVFXCar(TGVRoom02::CarColour(frames % 4));
+    if (world == 5 && frames % kOvationFrames == 0)
+    {
+      TGVRoomContract::GetInstance()->CrowdExpertApplause();
+      TGVRoomContract::GetInstance()->CrowdAddHat(6);
+    }
   }
 
   ~TLevelRun()
@@ -260,6 +296,8 @@ struct TLevelRun
   std::unique_ptr<TAssetManager> assets;
   std::unique_ptr<TGVLevel> level;
   bool ok = false;
+  int world = 0;
+  int frames = 0;
 };
 
 TLevelRun& Run()
@@ -268,7 +306,7 @@ TLevelRun& Run()
   return *run;
 }
 
-void BM_LevelFrame(benchmark::State& state)
+void LevelFrame(benchmark::State& state, int world)
 {
   TLevelRun& run = Run();
   if (!run.ok)
@@ -276,10 +314,12 @@ void BM_LevelFrame(benchmark::State& state)
     state.SkipWithError("no generated resources folder; build the content first");
     return;
   }
+  run.Open(world);
   int seated = int(run.level->GetPlaces().size()) - run.FreeSeats();
   for (auto _ : state)
   {
     run.KeepWalking();
+    run.KeepLively();
     run.Step();
     run.Draw();
   }
@@ -288,12 +328,21 @@ void BM_LevelFrame(benchmark::State& state)
   int waiting = 0;
   for (TGVCustomerGroup* party : run.level->GetQueue()->GetSlots()) waiting += party != nullptr;
   state.counters["queued_parties"] = waiting;
+  if (world == 2)
+  {
+    state.counters["birds"] = double(TStorage<TGVFXBird, 0>::mHolder.size());
+    state.counters["cars"] = double(TStorage<TGVFXCar, 0>::mHolder.size());
+  }
+  if (world == 5)
+  {
+    state.counters["audience"] = double(TStorage<TGVFXHumanOfCrowd, 0>::mHolder.size());
+    state.counters["hats"] = double(TStorage<TGVFXHat, 0>::mHolder.size());
+  }
 }
-BENCHMARK(BM_LevelFrame)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 // The same number of quads of the same sizes, each with its own texture bind, drawn by a
 // plain loop of immediate-mode GL with alpha blending.
-void BM_RefRawGLQuads(benchmark::State& state)
+void RefRawGLQuads(benchmark::State& state, int world)
 {
   TLevelRun& run = Run();
   if (!run.ok)
@@ -301,6 +350,7 @@ void BM_RefRawGLQuads(benchmark::State& state)
     state.SkipWithError("no generated resources folder; build the content first");
     return;
   }
+  run.Open(world);
   std::vector<TTexture*> quads = run.Quads();
   // One GL texture per distinct image, of its size.
   std::set<std::pair<unsigned, unsigned>> sizes;
@@ -362,7 +412,19 @@ void BM_RefRawGLQuads(benchmark::State& state)
   glDeleteTextures(GLsizei(names.size()), names.data());
   state.counters["quads"] = double(plan.size());
 }
+
+void BM_LevelFrame(benchmark::State& state) { LevelFrame(state, 1); }
+BENCHMARK(BM_LevelFrame)->Iterations(500)->Unit(benchmark::kMillisecond);
+void BM_RefRawGLQuads(benchmark::State& state) { RefRawGLQuads(state, 1); }
 BENCHMARK(BM_RefRawGLQuads)->Iterations(500)->Unit(benchmark::kMillisecond);
+void BM_LevelFrameBirdsAndCars(benchmark::State& state) { LevelFrame(state, 2); }
+BENCHMARK(BM_LevelFrameBirdsAndCars)->Iterations(500)->Unit(benchmark::kMillisecond);
+void BM_RefRawGLQuadsBirdsAndCars(benchmark::State& state) { RefRawGLQuads(state, 2); }
+BENCHMARK(BM_RefRawGLQuadsBirdsAndCars)->Iterations(500)->Unit(benchmark::kMillisecond);
+void BM_LevelFrameAudience(benchmark::State& state) { LevelFrame(state, 5); }
+BENCHMARK(BM_LevelFrameAudience)->Iterations(500)->Unit(benchmark::kMillisecond);
+void BM_RefRawGLQuadsAudience(benchmark::State& state) { RefRawGLQuads(state, 5); }
+BENCHMARK(BM_RefRawGLQuadsAudience)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 // Prints ours / reference in CPU time after each pair.
 class TCpuRatioReporter : public benchmark::ConsoleReporter

@@ -15,8 +15,9 @@ import svg
 from families import figures as F
 from families import room1
 from families import scenery
+from families import seats
 
-USES = ("figures", "room1", "scenery", "food")
+USES = ("figures", "room1", "scenery", "food", "seats")
 
 INK = style.INK
 LW = 2.4
@@ -637,8 +638,30 @@ def restaurant5():
             r5_light(False), r5_light(True), r5_camera(False), r5_camera(True), r5_crowd(), r5_hat(1), r5_hat(2)]
 
 
+# The wood of each dining room's chairs and tables.
+CHAIR_WOOD = {2: ("#c4834f", "#8a5a32"), 3: ("#70431f", "#4a2b14"), 4: ("#3b2a2a", "#1f1616"),
+              5: ("#b9c6cf", "#7d8b95")}
+
+
+def chairs(w):
+    """The cafe's chairs, tables and badges in the wood of restaurant w."""
+    saved = style.WOOD, style.WOOD_DARK
+    style.WOOD, style.WOOD_DARK = CHAIR_WOOD[w]
+    try:
+        out = seats.pictures()
+    finally:
+        style.WOOD, style.WOOD_DARK = saved
+    for p in out:
+        p.name = p.name.replace("restaurants/1/chairs/", "restaurants/%d/chairs/" % w)
+        if p.anim:
+            p.anim.name = p.name
+    return out
+
+
 def pictures():
     out = restaurant2() + restaurant3() + restaurant4() + restaurant5()
+    for w in (2, 3, 4, 5):
+        out += chairs(w)
     for w in (2, 3, 4, 5):
         out += kitchen(w)
     return out
