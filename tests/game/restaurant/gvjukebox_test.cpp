@@ -342,35 +342,62 @@ class GVJukeBoxLevelTest : public TRestaurantFixture
 {
 };
 
+// The plain jukebox raises each waiting customer's mood by its jukebox_inc_mood_points
+// (2 in the sample), the powered-up one by powered_jukebox_inc_mood_points (3).
 TEST_F(GVJukeBoxLevelTest, TuningInTheLevelRaisesTheMoods)
+{
+  for (int counter : {1, 2})
+  {
+    SCOPED_TRACE(counter);
+    Record().upgjukebox = counter;
+    TGVLevel* level = MakeLevel();
+    auto* box = dynamic_cast<TGVJukeBox*>(level->GetJukeBox());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(StepUntil([box] { return box->GetState() == kJukeBoxReady; }, box->GetRestTime() + 1.0f));
+    TGVCustomer* waiting = nullptr;
+    auto firstWaiting = [&] {
+      for (TGVCustomerGroup* group : level->GetQueue()->GetSlots())
+        if (group)
+          for (TGVCustomer* c : group->GetCustomers())
+            if (c && c->GetState() == kCustomerWaitInQueue) return c;
+      return static_cast<TGVCustomer*>(nullptr);
+    };
+    ASSERT_TRUE(StepUntil([&] { return (waiting = firstWaiting()) != nullptr; }, 60.0f));
+    waiting->DecreaseMood(4);
+    // Patience stands still, so only the music moves the mood.
+    level->SetCustomersDenyDecreaseMood(true);
+    const int mood = waiting->GetMood();
+    ClearSounds();
+    ASSERT_TRUE(ClickObject(box));
+    ASSERT_TRUE(StepUntil([&] { return level->GetVessa()->GetState() == kVessaTune; }, 20.0f));
+    EXPECT_EQ(box->GetState(), kJukeBoxTuning);
+    EXPECT_EQ(CountSound(kWork), 1);
+    ASSERT_TRUE(StepUntil([box] { return box->GetState() != kJukeBoxTuning; }, box->GetTuneTime() + 1.0f));
+    EXPECT_EQ(box->GetState(), kJukeBoxPlaying);
+    EXPECT_EQ(level->GetVessa()->GetState(), kVessaStand);
+    EXPECT_EQ(CountSound(kMoodUp), 1);
+    EXPECT_EQ(waiting->GetMood(), mood + (counter == 1 ? 2 : 3));
+    EXPECT_TRUE(StepUntil([] { return TStorage<TGVFXNote, 0>::mHolder.size() > 0; }, 1.0f));
+  }
+}
+
+// Sent elsewhere while tuning, she leaves it: the jukebox is ready again at the end of
+// that frame and no mood rises.
+TEST_F(GVJukeBoxLevelTest, AnAbandonedTuningInTheLevel)
 {
   Record().upgjukebox = 1;
   TGVLevel* level = MakeLevel();
   auto* box = dynamic_cast<TGVJukeBox*>(level->GetJukeBox());
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(StepUntil([box] { return box->GetState() == kJukeBoxReady; }, box->GetRestTime() + 1.0f));
-  TGVCustomer* waiting = nullptr;
-  auto firstWaiting = [&] {
-    for (TGVCustomerGroup* group : level->GetQueue()->GetSlots())
-      if (group)
-        for (TGVCustomer* c : group->GetCustomers())
-          if (c) return c;
-    return static_cast<TGVCustomer*>(nullptr);
-  };
-  ASSERT_TRUE(StepUntil([&] { return (waiting = firstWaiting()) != nullptr; }, 60.0f));
-  waiting->DecreaseMood(4);
-  const int mood = waiting->GetMood();
+  ASSERT_TRUE(ClickObject(box));
+  ASSERT_TRUE(StepUntil([box] { return box->GetState() == kJukeBoxTuning; }, 20.0f));
   ClearSounds();
-  Click(box->GetPosition());
-  ASSERT_TRUE(StepUntil([&] { return level->GetVessa()->GetState() == kVessaTune; }, 20.0f));
-  EXPECT_EQ(box->GetState(), kJukeBoxTuning);
-  EXPECT_EQ(CountSound(kWork), 1);
-  ASSERT_TRUE(StepUntil([box] { return box->GetState() != kJukeBoxTuning; }, box->GetTuneTime() + 1.0f));
-  EXPECT_EQ(box->GetState(), kJukeBoxPlaying);
-  EXPECT_EQ(level->GetVessa()->GetState(), kVessaStand);
-  EXPECT_EQ(CountSound(kMoodUp), 1);
-  EXPECT_GT(waiting->GetMood(), mood);
-  EXPECT_TRUE(StepUntil([] { return TStorage<TGVFXNote, 0>::mHolder.size() > 0; }, 1.0f));
+  ASSERT_TRUE(ClickObject(level->GetTrashSt()));
+  ASSERT_TRUE(StepUntil([box] { return box->GetState() != kJukeBoxTuning; }, box->GetTuneTime()));
+  EXPECT_EQ(box->GetState(), kJukeBoxReady);
+  EXPECT_EQ(box->GetProgressFrame(), 0);
+  EXPECT_EQ(CountSound(kMoodUp), 0);
 }
 
 }  // namespace
