@@ -92,6 +92,14 @@ void TGVSuperFlame::SetState(int state)
   }
 }
 
+void TGVSuperFlame::TransferState(TGVStation* replacement)
+{
+  TGVSuperFlame* flame = dynamic_cast<TGVSuperFlame*>(replacement);
+  if (!flame || flame == this) return;
+  flame->SetState(mState);
+  flame->mRechargeCountdown = mRechargeCountdown;
+}
+
 void TGVSuperFlame::Update(float dt)
 {
   if (mState == kSuperFlameRecharging)

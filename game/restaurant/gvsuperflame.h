@@ -50,6 +50,8 @@ public:
   bool IsReady() const override { return mState == kSuperFlameReady; }
   int GetState() const override { return mState; }
   void SetState(int state) override;
+  // A button rebuilt over new stations keeps its charge or the recharge time left.
+  void TransferState(TGVStation* replacement) override;
 
   float GetRechargeTime() const { return mRechargeTime; }
   float GetRechargeCountdown() const { return mRechargeCountdown; }

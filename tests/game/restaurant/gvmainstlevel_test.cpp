@@ -1,9 +1,12 @@
 // The main stations and super flames as the level builds and drives them from the cafe's
 // own configuration: the stations of the level's record, the waitress cooking at them,
 // and a click on a stove button that reaches it without her.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/gfx/animatedsprite.h"
+#include "foundation/shupgrades.h"
 #include "level/gvvessa.h"
 #include "restaurant/gvcook.h"
 #include "restaurant/gvfxbutton.h"
@@ -121,6 +124,52 @@ TEST_F(GVMainStLevelTest, PairsAndStoveButtons)
   EXPECT_TRUE(mLevel->IsRightSuperFlameButtonReady());
   EXPECT_TRUE(mLevel->GetVessa()->GetQueue().empty());
   EXPECT_EQ(mLevel->GetVessa()->GetTarget(), nullptr);
+}
+
+// The endless upgrades of a side: doubled, the running cooking moves onto the first of the
+// pair; sped up, both are rebuilt faster and the stove button over them keeps its charge.
+TEST_F(GVMainStLevelTest, EndlessUpgradesCarryTheCookingOver)
+{
+  User()->mGameMode = TUserData::kEndlessEasy;
+  User()->SetCurrLevelNum(1);
+  Record().upggarnishst1 = 1;
+  Record().upggarnishst2 = 0;
+  Record().upgflamesleft = 1;
+  MakeLevel();
+  TGVMainSt* single = Main(mLevel->GetLeftSt1());
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->GetStationId(), 101);
+  ASSERT_TRUE(single->SetItem(sItemInfo::Make(TGVItemCodes::kItemLeftRaw2)));
+  Steps(40);
+  const int frame = single->GetProgressFrame();
+  const float left = single->GetStateTimer();
+
+  mLevel->EndlessUpgrade(TSHUpgrades::kUpgMLDouble);
+  TGVMainSt* first = Main(mLevel->GetLeftSt1());
+  TGVMainSt* second = Main(mLevel->GetLeftSt2());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->GetStationId(), 201);
+  EXPECT_EQ(second->GetStationId(), 202);
+  EXPECT_EQ(first->GetState(), TGVMainSt::kMainStCooking);
+  EXPECT_EQ(first->GetRawCode(), TGVItemCodes::kItemLeftRaw2);
+  EXPECT_EQ(first->GetProgressFrame(), frame);
+  EXPECT_FLOAT_EQ(first->GetStateTimer(), left);
+  EXPECT_EQ(second->GetState(), TGVMainSt::kMainStEmpty);
+  TGVSuperFlame* flame = dynamic_cast<TGVSuperFlame*>(mLevel->GetSuperFlameLeft());
+  ASSERT_NE(flame, nullptr);
+  EXPECT_EQ(flame->GetFirst(), first);
+  EXPECT_EQ(flame->GetSecond(), second);
+
+  ASSERT_TRUE(StepUntil([&] { return mLevel->IsLeftSuperFlameButtonReady(); }, flame->GetRechargeTime() + 1));
+  mLevel->EndlessUpgrade(TSHUpgrades::kUpgMLSpeedUp);
+  first = Main(mLevel->GetLeftSt1());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetUpgradeLevel(), 2);
+  EXPECT_EQ(Main(mLevel->GetLeftSt2())->GetStationTextureName().c_str(), std::string("restaurants/1/objects/main_left/station202"));
+  EXPECT_TRUE(mLevel->IsLeftSuperFlameButtonReady());
+  flame = dynamic_cast<TGVSuperFlame*>(mLevel->GetSuperFlameLeft());
+  EXPECT_EQ(flame->GetFirst(), first);
 }
 
 }  // namespace

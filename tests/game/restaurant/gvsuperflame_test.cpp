@@ -251,3 +251,28 @@ TEST_F(GVSuperFlameTest, OneStationOrNoFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Rebuilt over new stations by an endless upgrade, a button keeps its charge, or the time
+// it still has to recharge, and boosts the new stations.
+TEST_F(GVSuperFlameTest, ARebuiltButtonKeepsItsCharge)
+{
+  mFlame->Update(12.0f);
+  TGVSuperFlame recharging(kFile, mFirst.get(), nullptr);
+  mFlame->TransferState(&recharging);
+  EXPECT_FALSE(recharging.IsReady());
+  EXPECT_FLOAT_EQ(recharging.GetRechargeCountdown(), 18.0f);
+
+  Charge();
+  TGVSuperFlame charged(kFile, mSecond.get(), nullptr);
+  mFlame->TransferState(&charged);
+  EXPECT_TRUE(charged.IsReady());
+  EXPECT_TRUE(charged.GetPulse()->IsShown());
+  sItemInfo a = sItemInfo::Empty(), b = sItemInfo::Empty();
+  EXPECT_TRUE(charged.AquireItem(a, b, false));
+  EXPECT_TRUE(mSecond->IsBoosted());
+  EXPECT_FALSE(mFirst->IsBoosted());
+}
+
+}  // namespace
