@@ -124,6 +124,7 @@ void TTestPlayer::Look(TGVLevel& level, sView& view) const
   for (TGVCustomerPlace* seat : level.GetPlaces())
   {
     if (seat->IsLocked()) continue;
+    view.seats.push_back(seat);
     TGVCustomer* c = seat->GetCustomer();
     const sItemInfo offered = seat->GetItem();
     if (offered.code == C::kItemPayment)
@@ -148,6 +149,7 @@ void TTestPlayer::Look(TGVLevel& level, sView& view) const
     case kObjSmoothiesSt: view.smoothieSts.push_back(AsStation(object)); break;
     case kObjTrashSt: view.trash = AsStation(object); break;
     case kObjCoffeeSt: view.coffee = AsStation(object); break;
+    case kObjJukeBox: view.jukebox = AsStation(object); break;
     default: break;
     }
   }
@@ -243,6 +245,7 @@ bool TTestPlayer::Useful(const sView& view, const sItemInfo& item) const
   const int code = item.code;
   if (code == 0) return true;
   if (IsBurnt(code) || code == C::kItemDirtyPlate) return false;
+  if (code == C::kItemCoffee) return CoffeeSeat(view) != nullptr;
   for (const sOrder& o : view.orders)
   {
     if (Same(code, o.code) || SubDish(code, o.code)) return true;
@@ -335,6 +338,27 @@ bool TTestPlayer::SauceCompletes(const sView& view, int sauce) const
   return false;
 }
 
+TGVCustomerPlace* TTestPlayer::CoffeeSeat(const sView& view) const
+{
+  // Coffee cheers up a guest reading, waiting for its order or eating; one waiting for
+  // a dessert or its bill would take it as its payment.
+  TGVCustomerPlace* best = nullptr;
+  int mood = 11;
+  for (TGVCustomerPlace* seat : view.seats)
+  {
+    TGVCustomer* c = seat->GetCustomer();
+    if (!c) continue;
+    const int st = c->GetRefState();
+    if (st < kCustomerReadMenu || st > kCustomerDisturbed || st == kCustomerWantDessert) continue;
+    if (c->GetMood() < mood && c->GetMood() <= kCheerMood)
+    {
+      mood = c->GetMood();
+      best = seat;
+    }
+  }
+  return best;
+}
+
 int TTestPlayer::YoghurtCode(const sView& view, TGVStation* station) const
 {
   const int shown = station->GetItem().code;
@@ -386,6 +410,11 @@ bool TTestPlayer::ChooseClick(TGVLevel& level, sView& view, sPlayerAction& actio
   for (TGVCustomerPlace* seat : view.payments)
     if (attempt(seat)) return click(seat, "collect a payment");
 
+  // 2a. Coffee in hand goes to the unhappiest guest who drinks it.
+  TGVCustomerPlace* coffeeSeat = CoffeeSeat(view);
+  for (const sItemInfo& hand : view.hands)
+    if (hand.code == C::kItemCoffee && coffeeSeat && attempt(coffeeSeat)) return click(coffeeSeat, "give a coffee");
+
   // 2b. A guest about to leave gets what is ready for it first.
   for (const sOrder& o : view.orders)
   {
@@ -414,6 +443,20 @@ bool TTestPlayer::ChooseClick(TGVLevel& level, sView& view, sPlayerAction& actio
       if (st->GetState() == 0 && attempt(st) && (after[0].code != code || after[1].code != code))
         return click(st, "cook " + std::to_string(code));
   }
+
+  // 3b. The chef's products and yoghurt take a while: they are started first.
+  const int chefRoom = 3;
+  for (TGVStation* st : view.dispensers)
+  {
+    const int code = st->GetItem().code;
+    if ((code == C::kItemCentre1 || code == C::kItemCentre2) && Missing(view, code) > 0 &&
+        int(view.chefOrders.size()) < chefRoom && attempt(st))
+      return click(st, "order " + std::to_string(code) + " from the chef");
+  }
+
+  for (TGVStation* st : view.yoghurtSts)
+    if (st->GetState() == 0 && Missing(view, YoghurtCode(view, st)) > 0 && attempt(st))
+      return click(st, "start yoghurt");
 
   // 4. Products about to burn, and burnt ones blocking a station.
   for (TGVStation* st : view.mainSts)
@@ -474,43 +517,29 @@ bool TTestPlayer::ChooseClick(TGVLevel& level, sView& view, sPlayerAction& actio
       return click(st, "take " + std::to_string(code));
   }
 
-  // 8. The chef's products.
-  const int chefRoom = 3;
-  for (TGVStation* st : view.dispensers)
-  {
-    const int code = st->GetItem().code;
-    if ((code == C::kItemCentre1 || code == C::kItemCentre2) && Missing(view, code) > 0 &&
-        int(view.chefOrders.size()) < chefRoom && attempt(st))
-      return click(st, "order " + std::to_string(code) + " from the chef");
-  }
-
-  // 9. Yoghurt started for the orders that want it.
-  for (TGVStation* st : view.yoghurtSts)
-    if (st->GetState() == 0 && Missing(view, YoghurtCode(view, st)) > 0 && attempt(st))
-      return click(st, "start yoghurt");
-
-  // 10. Raw items for the products the orders still miss, while a station is free for them.
+  // 8. Raw items for the products the orders still miss, while a station is free for them.
   if (FreeHand(view.hands))
   {
-    // One raw item in hand per station of its side: a busy station swaps its product for it.
-    int freeLeft = 0, freeRight = 0, freeBlender = int(view.smoothieSts.size());
+    // A raw item goes to a free station; one for a busy station (which swaps its product
+    // for it) only while the other hand stays free.
+    const bool bothFree = view.hands[0].code == 0 && view.hands[1].code == 0;
+    int freeLeft = 0, freeRight = 0, freeBlender = 0;
     for (TGVStation* st : view.mainSts)
     {
-      if (IsBurnt(st->GetItem().code)) continue;
-      if (LeftRaw(st->GetItem().code) || LeftDigit(st->GetItem().code))
-        ++freeLeft;
-      else if (RightRaw(st->GetItem().code) || RightDigit(st->GetItem().code))
-        ++freeRight;
-      else
+      const int code = st->GetItem().code;
+      const bool idle = st->GetState() == 0;
+      if (!idle && (!bothFree || IsBurnt(code))) continue;
+      bool left = LeftRaw(code) || LeftDigit(code);
+      if (idle)
       {
         // An empty station's side shows in what it takes.
         sItemInfo l = sItemInfo::Make(C::kItemLeftRaw1), r = sItemInfo::Empty();
-        if (st->AquireItem(l, r, true))
-          ++freeLeft;
-        else
-          ++freeRight;
+        left = st->AquireItem(l, r, true);
       }
+      ++(left ? freeLeft : freeRight);
     }
+    for (TGVStation* st : view.smoothieSts)
+      if (st->GetState() == 0 || bothFree) ++freeBlender;
     for (int h = 0; h < 2; ++h)
     {
       const int code = view.hands[h].code;
@@ -553,11 +582,26 @@ bool TTestPlayer::ChooseClick(TGVLevel& level, sView& view, sPlayerAction& actio
     }
   }
 
-  // 11. Tables to clear.
+  // 9. Tables to clear.
   for (TGVCustomerPlace* seat : view.dirty)
     if (FreeHand(view.hands) && attempt(seat)) return click(seat, "clear a table");
 
-  // 12. Nothing else to do: empty the hands of plates.
+  // 9b. With time to spare: a tune on the jukebox cheers up a room of waiting guests, a
+  // coffee an unhappy one.
+  int unhappy = 0;
+  for (TGVCustomerPlace* seat : level.GetPlaces())
+    if (seat->GetCustomer() && seat->GetCustomer()->GetRefState() >= kCustomerReadMenu &&
+        seat->GetCustomer()->GetRefState() <= kCustomerReadyToPay && seat->GetCustomer()->GetMood() <= kCheerMood)
+      ++unhappy;
+  if (view.jukebox && view.jukebox->GetState() == kJukeBoxReady && unhappy >= 3 && FreeHand(view.hands) &&
+      attempt(view.jukebox))
+    return click(view.jukebox, "play the jukebox");
+  if (view.coffee && view.coffee->GetItem().code == C::kItemCoffee && coffeeSeat &&
+      coffeeSeat->GetCustomer()->GetMood() <= kUrgentMood && FreeHand(view.hands) &&
+      view.hands[0].code != C::kItemCoffee && view.hands[1].code != C::kItemCoffee && attempt(view.coffee))
+    return click(view.coffee, "fetch a coffee");
+
+  // 10. Nothing else to do: empty the hands of plates.
   if (junk && view.trash && attempt(view.trash)) return click(view.trash, "throw away");
   return false;
 }

@@ -37,6 +37,8 @@ public:
   static const int kStuckFrames = 250;
   // A guest this unhappy is served before anything else.
   static const int kUrgentMood = 4;
+  // Guests this unhappy are worth a coffee or a tune.
+  static const int kCheerMood = 6;
 
   explicit TTestPlayer(eStyle style = kPlay) : mStyle(style), mStuckFrames(0) {}
 
@@ -69,6 +71,8 @@ private:
     TGVStation* trash = nullptr;
     bool partyWaiting = false;
     TGVStation* coffee = nullptr;
+    TGVStation* jukebox = nullptr;
+    std::vector<TGVCustomerPlace*> seats;
     std::vector<int> chefOrders;
   };
 
@@ -90,6 +94,8 @@ private:
   int Supplied(const sView& view, int product) const;
   // The snack top a yoghurt station makes: the first of a pair the first flavour.
   int YoghurtCode(const sView& view, TGVStation* station) const;
+  // The seat of the unhappiest guest a coffee would cheer up; null for none.
+  TGVCustomerPlace* CoffeeSeat(const sView& view) const;
   // The sauce is the last part missing on a dish in hand.
   bool SauceCompletes(const sView& view, int sauce) const;
 

@@ -230,6 +230,10 @@ TEST_F(TestPlayerTest, AnIdlePlayerFailsTheFirstLevel)
 }
 
 TEST_F(TestPlayerTest, WinsEveryLevelOfTheCafe) { PlayRestaurant(1); }
+TEST_F(TestPlayerTest, WinsEveryLevelOfTheItalianRestaurant) { PlayRestaurant(2); }
+TEST_F(TestPlayerTest, WinsEveryLevelOfTheJapaneseRestaurant) { PlayRestaurant(3); }
+TEST_F(TestPlayerTest, WinsEveryLevelOfQuenbys) { PlayRestaurant(4); }
+TEST_F(TestPlayerTest, WinsEveryLevelOfTheStudio) { PlayRestaurant(5); }
 
 TEST_F(TestPlayerTest, TheStoredProgressUnlocksTheNextLevelsAfterARestart)
 {
