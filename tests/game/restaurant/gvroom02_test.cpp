@@ -396,6 +396,43 @@ TEST_F(GVRoom02Test, APauseHoldsCarsAndBirds)
   for (size_t i = 0; i < now.size(); ++i) EXPECT_AT(now[i]->GetPosition(), birds[i].x, birds[i].y);
 }
 
+// Files without the elements a room or a bird reads give pieces at the origin on layer 0,
+// still birds and one log line per missing element, never a crash.
+TEST_F(GVRoom02Test, MissingElementsReadAsOnesWithoutAttributes)
+{
+  Place("config/2/interior.xml", "<interior/>");
+  Place(TGVFXBird::kConfigFile, "<nothing/>");
+  const std::string log = Logged([&] { mRoom2.reset(new TGVRoom02); });
+  EXPECT_EQ(Count(log, "element bird is missing"), 1);
+  EXPECT_EQ(Count(log, "element background_top01 is missing"), 1);
+  EXPECT_EQ(Count(log, "element interior03 is missing"), 1);
+  const sRoomParts& p = mRoom2->GetParts();
+  for (const boost::shared_ptr<TSprite>& sprite : {p.mBackgroundTop, p.mWall, p.mFloor, p.mCounter2})
+  {
+    EXPECT_EQ(sprite->mLayer, 0);
+    EXPECT_AT(Translation(sprite), 0.0f, 0.0f);
+  }
+  EXPECT_EQ(mRoom2->GetBadgeText()->mLayer, 0);
+  for (TGVFXBird* b : Birds())
+  {
+    EXPECT_FLOAT_EQ(b->GetFlyProbability(), 0.0f);
+    EXPECT_EQ(b->GetState(), TGVFXBird::kPecking);
+  }
+  for (int frame = 0; frame < 50; ++frame)
+  {
+    Tick();
+    mRoom2->Update(0.02f);
+  }
+  mRoom2.reset();
+
+  InWorld(4);
+  Place("config/4/interior.xml", "<other/>");
+  TGVObjectConfig::ResetLog();
+  const std::string log4 = Logged([&] { mRoom4.reset(new TGVRoom04); });
+  EXPECT_EQ(Count(log4, "element interior is missing"), 1);
+  EXPECT_EQ(mRoom4->GetParts().mBackgroundTop->mLayer, 0);
+}
+
 // A second swarm replaces the first without leaking it; outside restaurant 2 nobody
 // makes one by asking.
 TEST_F(GVRoom02Test, TheSwarmIsMadeOnlyByItsRoomsRestaurant)

@@ -625,11 +625,11 @@ def r5_crowd():
 
 
 def r5_hat(k):
-    w, h = 34, 24
-    colour = ("#e0573c", "#3f6fd1")[k - 1]
-    out = [svg.ellipse(17, 18, 15, 4, colour, INK, 1.8),
-           svg.path("M8 18 Q8 4 17 4 Q26 4 26 18 Z", colour, INK, 1.8),
-           svg.rect(8, 13, 18, 4, style.MUSTARD if k == 1 else style.CREAM, 1)]
+    w, h = 42, 30
+    colour = ("#e0573c", "#3fae4f")[k - 1]
+    out = [svg.ellipse(21, 22, 19, 5, colour, INK, 2),
+           svg.path("M10 22 Q10 5 21 5 Q32 5 32 22 Z", colour, INK, 2),
+           svg.rect(10, 16, 22, 5, style.MUSTARD if k == 1 else style.CREAM, 1)]
     return still(5, "hat_%d" % k, w, h, "".join(out))
 
 
