@@ -210,6 +210,19 @@ protected:
     Print(results);
     for (const std::string& s : skipped) std::printf("not played yet, its station is not built: %s\n", s.c_str());
     if (results.empty()) GTEST_SKIP() << "no level of restaurant " << world << " has its stations yet";
+
+    // A restarted game reads the results back from the save file; what was won is open.
+    Stop();
+    Start(leveltest::sLevelOptions{10 * world - 9});
+    User()->Load();
+    unsigned open = 10 * world - 9;
+    for (const sResult& r : results)
+    {
+      EXPECT_EQ(User()->mLevels[r.level].levelhighscore, r.score) << "level " << r.level;
+      EXPECT_EQ(User()->mLevels[r.level].expertcollected != 0, r.expertReached) << "level " << r.level;
+      if (r.won && r.level == open) ++open;
+    }
+    EXPECT_EQ(User()->mHighLevel, open);
   }
 };
 
