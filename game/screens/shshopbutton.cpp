@@ -41,7 +41,7 @@ TTextGraphic* Layout(const str& text, unsigned lineHeight, const TColor& color)
 
 TSHShopButton::TSHShopButton(boost::shared_ptr<TSprite> parent, int id, bool isNew)
   : mObject(nullptr), mId(id), mState(-1), mHovered(false), mPressed(false), mDisabled(false), mNew(isNew),
-    mCost(0), mPosition(0, 0), mIconOffset(0, 0), mCostOffset(0, 0), mNewOffset(0, 0), mParent(parent)
+    mVisible(true), mCost(0), mPosition(0, 0), mIconOffset(0, 0), mCostOffset(0, 0), mNewOffset(0, 0), mParent(parent)
 {
   mFrame = TSprite::Create(0, boost::shared_ptr<TTexture>());
   mIcon = TSprite::Create(0, boost::shared_ptr<TTexture>());
@@ -146,9 +146,18 @@ void TSHShopButton::SetPosition(const TVec2& position)
   mNewMark->mTextRect = TextBox(position + mNewOffset);
 }
 
+void TSHShopButton::SetVisible(bool visible)
+{
+  mVisible = visible;
+  mFrame->SetVisible(visible);
+  mIcon->SetVisible(visible);
+  mCostText->SetVisible(visible);
+  mNewMark->SetVisible(visible && mNew);
+}
+
 bool TSHShopButton::HitTest(const TPoint& point, const TDrawSpec& spec)
 {
-  mHovered = mFrame->HitTest(point, spec, -1, -1);
+  mHovered = mVisible && mFrame->HitTest(point, spec, -1, -1);
   if (!mHovered) mPressed = false;
   return mHovered;
 }

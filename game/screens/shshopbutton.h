@@ -54,6 +54,10 @@ public:
   void SetLayer(int layer);
   void SetPosition(const TVec2& position);
 
+  // A button past the room of the row is hidden until a roll brings it in; a hidden
+  // button is never under the pointer.
+  void SetVisible(bool visible);
+  bool IsVisible() const { return mVisible; }
   // The pointer on the frame; a miss also ends a press.
   bool HitTest(const TPoint& point, const TDrawSpec& spec);
   // A press begins only on a hovered, enabled button.
@@ -78,6 +82,7 @@ public:
   bool mPressed;
   bool mDisabled;
   bool mNew;
+  bool mVisible;
   int mCost;
   str mDescription;
   str mIconName;

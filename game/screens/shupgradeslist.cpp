@@ -272,11 +272,16 @@ void TSHUpgradesList::Update(float dt)
 void TSHUpgradesList::UpdateButtonsList()
 {
   TVec2 position = mFirstButtonPosition;
+  int index = 0;
   for (TSHShopButton* button : mButtons)
   {
     if (!Affords(button->mCost)) button->SetState(TSHShopButton::kDisabled);
     button->SetPosition(position);
+    // Buttons past the row's room wait off the row for a roll; a row without a size
+    // shows them all.
+    button->SetVisible(mMaxButtonsInList <= 0 || index < mMaxButtonsInList);
     position += mButtonOffset;
+    ++index;
   }
 }
 

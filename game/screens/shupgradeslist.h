@@ -30,7 +30,8 @@ public:
   void Init();
   // Every object in id order, then every button in row order.
   void Update(float dt);
-  // Lays the row out from the first position and disables what the cash cannot pay.
+  // Lays the row out from the first position, hides what lies past its room and disables
+  // what the cash cannot pay.
   void UpdateButtonsList();
   // False disables every offer; true enables again each one the cash pays.
   void SetEnableUpgrades(bool enable) override;

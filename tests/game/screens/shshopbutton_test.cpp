@@ -29,7 +29,8 @@ protected:
     shoptest::TShopFixture::SetUp();
     Open(5);
     if (!HasFrames()) GTEST_SKIP() << "No generated resources folder; build the content first";
-    ShopDocument({{U::kUpgWall, 5000}});
+    // Room for the whole row, so every button can be pointed at.
+    ShopDocument({{U::kUpgWall, 5000}}, 1, 30);
     Stored(1).levelhighscore = 2000;
     Reenter();
     Visit();

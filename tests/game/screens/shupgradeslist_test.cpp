@@ -284,6 +284,12 @@ TEST_F(UpgradesListTest, RollsTurnTheRowAndBackAgain)
   EXPECT_EQ(list->RowIds(), row);
   list->RollRight();
   EXPECT_EQ(list->RowIds().front(), row.back());
+  // Only the row's room of five shows; a roll brings the next one in.
+  int shown = 0;
+  for (TSHShopButton* button : list->mButtons) shown += button->IsVisible();
+  EXPECT_EQ(shown, 5);
+  EXPECT_TRUE(list->mButtons.front()->IsVisible());
+  EXPECT_FALSE(list->mButtons.back()->IsVisible());
 }
 
 TEST_F(UpgradesListTest, SpeedUpsRaiseBothCountersOfTheirSideWithinTheMaximum)
