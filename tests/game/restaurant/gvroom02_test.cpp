@@ -15,6 +15,7 @@
 #include "restaurant/gvroom01.h"
 #include "restaurant/gvroom02.h"
 #include "restaurant/gvroom04.h"
+#include "restaurant/gvroom05.h"
 #include "restaurant/storage.h"
 #include "restaurantfixture.h"
 
@@ -196,7 +197,8 @@ TEST_F(GVRoom02Test, PicturesFollowTheUpgradesInEveryRestaurant)
       if (world == 2) p = &static_cast<TGVRoom02*>(room.get())->GetParts();
       if (world == 4) p = &static_cast<TGVRoom04*>(room.get())->GetParts();
       if (world == 3) p = &static_cast<TGVRoom01*>(room.get())->GetParts();
-      if (!p) continue;
+      if (world == 5) p = &static_cast<TGVRoom05*>(room.get())->GetParts();
+      ASSERT_NE(p, nullptr);
       EXPECT_NE(texture(bought ? "wall02" : "wall01"), nullptr);
       EXPECT_EQ(p->mWall->mTexture, texture(bought ? "wall02" : "wall01"));
       EXPECT_EQ(p->mFloor->mTexture, texture(bought ? "floor02" : "floor01"));
