@@ -41,7 +41,8 @@ TMainMenu::TMainMenu() : mBinder(this)
   // No sprite of a level may survive into the menu.
   if (TSpriteHolder* sprites = TSpriteHolder::GetInstance()) sprites->RemoveChildren();
   mBinder("SetWelcomeName", &TMainMenu::SetWelcomeName)
-         ("ToPlatewind", &TMainMenu::ToPlatewind);
+         ("ToPlatewind", &TMainMenu::ToPlatewind)
+         ("HasScreen", &TMainMenu::HasScreen);
 }
 
 TMainMenu::~TMainMenu()
@@ -129,4 +130,11 @@ bool TMainMenu::OnKeyDown(char key, unsigned)
     TGVSound::Play(kCheatSound);
   }
   return true;
+}
+
+bool TMainMenu::HasScreen(str file)
+{
+  if (TFile::Exists(file) || TFile::Exists(str("assets/") + file)) return true;
+  WriteDbg("Main menu: %s is not there yet; the menu stays", file.c_str());
+  return false;
 }

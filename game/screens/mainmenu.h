@@ -11,7 +11,8 @@ TWindow* TMainMenuDynamicCreate();
 // window switches the metrics to menu time, starts the menu music and the arrow cursor,
 // greets the current player by name and opens the start loader on the first menu of a
 // run, links to the page of the maker's other game and carries one developer key. Binds
-// the Lua globals SetWelcomeName and ToPlatewind while it lives. Main thread only.
+// the Lua globals SetWelcomeName, ToPlatewind and HasScreen while it lives. Main thread
+// only.
 class TMainMenu : public TWindow
 {
 public:
@@ -43,6 +44,9 @@ public:
   void SetWelcomeName();
   // Opens the page of the maker's other game in the web browser.
   void ToPlatewind();
+  // Whether the window script of a screen the menu opens is there; one log line when not,
+  // so the menu stays instead of opening an empty screen.
+  bool HasScreen(str file);
 
 private:
   void Hide(const char* child);
