@@ -1,7 +1,7 @@
 """The main cooking stations of restaurants 2 to 5: the stoves of the left and right side
 (single, paired and upgraded), their pans, pots and grates with lids, the three foods of
-each side raw, cooked and burnt as they lie on the fire, and the trays of raw food in
-front. One parametric family: the kind of stove comes from the restaurant's cooking
+each side raw, cooked and burnt as they lie on the fire and as they are carried and
+eaten, and the trays of raw food in front. One parametric family: the kind of stove comes from the restaurant's cooking
 (frying pan, grill, boiling pot), the colours from its palette (style.RESTAURANTS).
 Restaurant 5 cooks on the cafe's fryers and grills (drawn with room 1) with its own food.
 Sizes match restaurant 1's so the o_main_ files place every restaurant alike: the stove
@@ -251,12 +251,12 @@ def steak(cx, cy, state):
 def spaghetti(cx, cy, state):
     c = tone("#f1d38a", state) if state != "raw" else "#f4e2a6"
     if state == "raw":
-        # A bundle of dry strands.
-        out = [svg.line(cx - 18 + i * 1.5, cy + 8 - i * 0.4, cx + 14 + i * 1.5, cy - 6 - i * 0.4, INK, 3.4)
-               for i in range(0, 9, 2)]
-        out += [svg.line(cx - 18 + i * 1.5, cy + 8 - i * 0.4, cx + 14 + i * 1.5, cy - 6 - i * 0.4, c, 1.8)
-                for i in range(0, 9, 2)]
-        out.append(svg.rect(cx - 5, cy - 3, 8, 7, "#3f6fd1", 1.5, INK, 1.2))
+        # A bundle of dry strands tied with a band.
+        out = [svg.group(svg.rect(-18, -6, 36, 12, "none", 3, INK, LW) +
+                         svg.rect(-18, -6, 36, 12, c, 3) +
+                         "".join(svg.line(-17, y, 17, y, F.mix(c, INK, 0.3), 1) for y in (-3, 0, 3)) +
+                         svg.rect(-4, -7, 8, 14, "#3f6fd1", 1.5, INK, 1.2),
+                         transform="translate(%s %s) rotate(-15)" % (n(cx), n(cy)))]
         return "".join(out)
     out = [svg.ellipse(cx, cy + 2, 17, 9, c, INK, LW)]
     for r, dy in ((12, 0), (8, -2), (4, -3)):
@@ -501,10 +501,28 @@ def food_pictures(w):
     return out
 
 
+def dish_pictures(w):
+    """The same foods as the waitress carries them and the guests eat them: cooked (with
+    the bite frames), raw and burnt, under the names the item graphic asks for."""
+    out = []
+    items = "restaurants/%d/items/" % w
+    iw, ih = 42, 38
+    cx, cy = iw / 2, ih / 2
+    for side_i, side in enumerate(("ml", "mr")):
+        for i, draw in enumerate(FOODS[w][side_i], 1):
+            out.append(svg.still(items + "%s_item0%d" % (side, i), iw, ih, draw(cx, cy, "done")))
+            out.append(svg.still(items + "%s_item_raw0%d" % (side, i), iw, ih, draw(cx, cy, "raw")))
+            out.append(svg.still(items + "%s_item_bad0%d" % (side, i), iw, ih,
+                                 draw(cx, cy, "burnt") + food.smoke(cx, cy - ih / 2 + 6)))
+            out.append(food.eaten(items + "%s_item_anim0%d" % (side, i), iw, ih,
+                                  lambda x, y, d=draw: d(x, y, "done")))
+    return out
+
+
 def pictures():
     out = []
     for w in STOVE_RESTAURANTS:
         out += station_pictures(w)
     for w in sorted(FOODS):
-        out += food_pictures(w)
+        out += food_pictures(w) + dish_pictures(w)
     return out
