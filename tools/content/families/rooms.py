@@ -151,20 +151,17 @@ def r2_floor(upgraded):
 
 
 def r2_trees():
-    """Two potted olive trees at the door (placed at 205, 548)."""
-    w, h = 104, 118
-    out = []
-    for cx, s in ((30, 0.42), (76, 0.46)):
-        out.append(svg.rect(cx - 16, h - 30, 32, 26, style.RESTAURANTS[2].accent_dark, 5, INK, 2.2))
-        out.append(scenery.tree(cx, h - 28, s, leaf="#7fae5a", leaf_dark="#557d3c"))
+    """A potted olive tree at the door (placed at 205, 548), clear of the nearest chair."""
+    w, h = 72, 112
+    out = [svg.rect(20, h - 30, 32, 26, style.RESTAURANTS[2].accent_dark, 5, INK, 2.2),
+           scenery.tree(36, h - 28, 0.42, leaf="#7fae5a", leaf_dark="#557d3c")]
     return still(2, "upgrade01", w, h, "".join(out))
 
 
 def r2_tree_shadows():
-    w, h = 104, 118
-    out = [svg.ellipse(40, h - 6, 36, 8, style.SHADOW, opacity=0.2),
-           svg.ellipse(86, h - 4, 30, 7, style.SHADOW, opacity=0.2),
-           svg.ellipse(52, h - 20, 46, 12, "#2f4a2a", opacity=0.12)]
+    w, h = 72, 112
+    out = [svg.ellipse(38, h - 5, 32, 7, style.SHADOW, opacity=0.22),
+           svg.ellipse(40, h - 18, 34, 10, "#2f4a2a", opacity=0.12)]
     return still(2, "tree_shadows", w, h, "".join(out))
 
 
@@ -343,15 +340,15 @@ def r3_floor(upgraded):
 
 def r3_barrel():
     """A wine barrel with a basil pot at the door (placed at 205, 550)."""
-    w, h = 84, 110
-    out = [svg.ellipse(42, h - 6, 34, 7, style.SHADOW, opacity=style.SHADOW_OPACITY),
-           svg.path("M14 44 Q8 74 14 104 L70 104 Q76 74 70 44 Z", style.WOOD, INK, LW)]
+    w, h = 72, 110
+    out = [svg.ellipse(36, h - 6, 30, 6, style.SHADOW, opacity=style.SHADOW_OPACITY),
+           svg.path("M12 44 Q6 74 12 104 L60 104 Q66 74 60 44 Z", style.WOOD, INK, LW)]
     for y in (54, 92):
-        out.append(svg.path("M12 %d Q42 %d 72 %d" % (y, y + 6, y), "none", "#5a5a5a", 4))
-    for x in (30, 42, 54):
+        out.append(svg.path("M10 %d Q36 %d 62 %d" % (y, y + 6, y), "none", "#5a5a5a", 4))
+    for x in (26, 36, 46):
         out.append(svg.line(x, 48, x, 100, style.WOOD_DARK, 1.4, opacity=0.6))
-    out.append(svg.ellipse(42, 44, 28, 7, style.WOOD_LIGHT, INK, 2))
-    out.append(scenery.plant(42, 44, 0.42, pot="#c8343b", leaf="#4fae5e", leaf_dark="#3f8f4e"))
+    out.append(svg.ellipse(36, 44, 24, 6, style.WOOD_LIGHT, INK, 2))
+    out.append(scenery.plant(36, 44, 0.38, pot="#c8343b", leaf="#4fae5e", leaf_dark="#3f8f4e"))
     return still(3, "upgrade01", w, h, "".join(out))
 
 
@@ -453,11 +450,11 @@ def r4_floor(upgraded):
 
 
 def r4_bonsai():
-    w, h = 90, 100
-    out = [svg.ellipse(45, h - 6, 36, 7, style.SHADOW, opacity=style.SHADOW_OPACITY),
-           svg.rect(14, h - 28, 62, 20, "#33407a", 4, INK, LW),
-           svg.path("M44 %d Q38 60 50 48 Q58 40 46 30" % (h - 28), "none", "#6b4a2e", 7)]
-    for cx, cy, r in ((30, 44, 16), (58, 34, 18), (42, 24, 14), (66, 52, 12)):
+    w, h = 72, 100
+    out = [svg.ellipse(36, h - 6, 30, 6, style.SHADOW, opacity=style.SHADOW_OPACITY),
+           svg.rect(8, h - 28, 56, 20, "#33407a", 4, INK, LW),
+           svg.path("M36 %d Q30 60 42 48 Q50 40 38 30" % (h - 28), "none", "#6b4a2e", 7)]
+    for cx, cy, r in ((22, 44, 14), (48, 34, 16), (34, 24, 13), (56, 52, 10)):
         out.append(svg.ellipse(cx, cy, r, r * 0.6, "#4f7d4a", INK, 1.8))
     return still(4, "upgrade01", w, h, "".join(out))
 
@@ -534,7 +531,7 @@ def r5_tv():
 
 def r5_applause(upgraded):
     """The applause sign (interior01 at 520, 40); its lit face carries the show's name."""
-    w, h = 92, 40
+    w, h = 110, 40
     out = [svg.rect(4, 6, w - 6, h - 8, style.SHADOW, 10, opacity=0.3),
            svg.rect(2, 2, w - 6, h - 8, "#1b1b22", 10, INK, LW),
            svg.rect(8, 8, w - 18, h - 20, "#e0573c", 6)]
@@ -556,14 +553,14 @@ def r5_light(upgraded):
 
 def r5_camera(upgraded):
     """A studio camera on its tripod by the door (interior03 at 205, 552)."""
-    w, h = 86, 108
+    w, h = 72, 108
     body = style.MUSTARD if upgraded else "#5a5a66"
-    out = [svg.ellipse(43, h - 6, 34, 6, style.SHADOW, opacity=style.SHADOW_OPACITY),
-           svg.line(43, 58, 18, h - 8, INK, 4), svg.line(43, 58, 68, h - 8, INK, 4), svg.line(43, 58, 43, h - 6, INK, 4),
-           svg.rect(16, 24, 50, 34, body, 6, INK, LW),
-           svg.rect(62, 30, 18, 20, "#2b2b2b", 4, INK, 2),
-           svg.circle(71, 40, 6, "#8ecae6", INK, 1.4),
-           svg.circle(24, 30, 3, "#e0573c")]
+    out = [svg.ellipse(34, h - 6, 28, 6, style.SHADOW, opacity=style.SHADOW_OPACITY),
+           svg.line(34, 58, 12, h - 8, INK, 4), svg.line(34, 58, 56, h - 8, INK, 4), svg.line(34, 58, 34, h - 6, INK, 4),
+           svg.rect(8, 24, 44, 34, body, 6, INK, LW),
+           svg.rect(50, 30, 16, 20, "#2b2b2b", 4, INK, 2),
+           svg.circle(58, 40, 6, "#8ecae6", INK, 1.4),
+           svg.circle(15, 30, 3, "#e0573c")]
     return still(5, "upg_upgrade03" if upgraded else "upgrade03", w, h, "".join(out))
 
 
