@@ -194,11 +194,12 @@ def espresso(w, frame, upgraded):
            svg.line(12, H - 10, W - 12, H - 10, STEEL_DARK, 1.4)]
     out.append(theme.emblem(W - 18, 11, p.trim))
     if upgraded:
-        # The powered-up machine: a gauge and a second group head.
+        # The powered-up machine: a gauge, a trim band and a steam wand.
         out.append(svg.circle(18, 11, 3.5, p.sign, INK, 1.2))
         out.append(svg.line(18, 11, 20, 9, INK, 1))
         out.append(svg.rect(12, 44, W - 24, 3, p.sign, 1.5))
-        out.append(svg.rect(40, 16, 8, 6, STEEL_LIGHT, 2, INK, 1.2))
+        out.append(svg.path("M%d 30 L%d 30 L%d 42" % (W - 12, W - 4, W - 5), "none", INK, 4))
+        out.append(svg.path("M%d 30 L%d 30 L%d 42" % (W - 12, W - 4, W - 5), "none", STEEL_LIGHT, 2))
     level = 1.0 if frame == 0 else (frame - 1) / 4.0
     cx, cy = W / 2, H - 20
     out.append(svg.path("M%s %s L%s %s L%s %s L%s %s Z" % (cx - 9, cy - 10, cx + 9, cy - 10, cx + 7, cy + 3,
