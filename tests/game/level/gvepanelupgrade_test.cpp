@@ -96,6 +96,8 @@ TEST_F(GVEPanelUpgradeTest, OffersStandInARowAndOnlyLaterWaitsForTheCard)
   Lua("HideEndlessUpgradePanel( false )");
   Close(panel);
   EXPECT_EQ(Calls(), "SetPauseMenuCanShow(true);SetConfirmExitCanShow(true);SetGamePause(false);CloseWindow()");
+  EXPECT_EQ(mCommands.empty() ? std::string() : mCommands.back(), "EndlessModePlayTime=1");
+  EXPECT_EQ(CountSound("audio/sfx/game_interface/panel_disappear.ogg"), 1);
 }
 
 TEST_F(GVEPanelUpgradeTest, LaterKeepsTheOfferAndABuyDrawsANewOne)
