@@ -61,6 +61,17 @@ const sNeed kNeeds[] = {
 class TestPlayerTest : public TLevelFixture
 {
 protected:
+  // The fixture's seed unless the environment's TESTPLAYER_SEED names another, for a
+  // designer who balances the levels over other draws of the guests.
+  static leveltest::sLevelOptions Options(unsigned level)
+  {
+    leveltest::sLevelOptions options;
+    options.level = level;
+    const char* seed = std::getenv("TESTPLAYER_SEED");
+    if (seed && *seed) options.seed = unsigned(std::strtoul(seed, nullptr, 10));
+    return options;
+  }
+
   // A player profile to save into, as the name entry makes one.
   void NewPlayer()
   {
@@ -179,7 +190,7 @@ protected:
   // window does; levels whose stations are not built yet are left out and named.
   void PlayRestaurant(unsigned world)
   {
-    Start(leveltest::sLevelOptions{10 * world - 9});
+    Start(Options(10 * world - 9));
     NewPlayer();
     if (!User()->mLevelNode || !User()->mLevelNode->GetChild("places"))
       GTEST_SKIP() << "restaurant " << world << " has no level pack yet";
@@ -213,7 +224,7 @@ protected:
 
     // A restarted game reads the results back from the save file; what was won is open.
     Stop();
-    Start(leveltest::sLevelOptions{10 * world - 9});
+    Start(Options(10 * world - 9));
     User()->Load();
     unsigned open = 10 * world - 9;
     for (const sResult& r : results)
