@@ -1,11 +1,16 @@
 #include "restaurant/gvrestaurantcontract.h"
 
 #include "mac/debug.h"
+#include "restaurant/gvbirdswarm.h"
 #include "restaurant/gvchilist.h"
 #include "restaurant/gvcoffeest.h"
 #include "restaurant/gvcook.h"
 #include "restaurant/gvflytext.h"
+#include "restaurant/gvfxbird.h"
+#include "restaurant/gvfxcar.h"
 #include "restaurant/gvfxcrowd.h"
+#include "restaurant/gvfxhat.h"
+#include "restaurant/gvfxhumanofcrowd.h"
 #include "restaurant/gvfxevilnote.h"
 #include "restaurant/gvfxhippieheart.h"
 #include "restaurant/gvfxnoise.h"
@@ -159,6 +164,14 @@ void TGVRestaurantContract::DestroyEffects()
   TStorage<TGVFXEvilNote, 0>::DestroyAll();
   TStorage<TGVFXNoise, 0>::DestroyAll();
   TStorage<TGVFXSnowflake, 0>::DestroyAll();
+  // The rooms' own life goes with its room; what is left here was made without one (a crowd
+  // asked for in the studio before its room existed), and goes with the level.
+  TStorage<TGVFXHumanOfCrowd, 0>::DestroyAll();
+  TGVFXCrowd::Destroy();
+  TStorage<TGVFXHat, 0>::DestroyAll();
+  BirdSwarm::Destroy();
+  TStorage<TGVFXCar, 0>::DestroyAll();
+  TStorage<TGVFXBird, 0>::DestroyAll();
 }
 
 // The level calls these in restaurant 5 only; the crowd itself ignores them elsewhere.

@@ -314,6 +314,23 @@ TEST_F(GVFXCrowdTest, OneCrowdAtATimeAndNoneMadeByAskingElsewhere)
   EXPECT_NE(TGVFXCrowd::GetInstance(), nullptr);
 }
 
+// The level's success calls reach a studio level's crowd even without its room; such a
+// crowd, its members and hats go when the level's effects are cleared.
+TEST_F(GVFXCrowdTest, ACrowdMadeByAskingGoesWithTheLevelsEffects)
+{
+  TGVRoomContract* contract = TGVRoomContract::GetInstance();
+  contract->CrowdExpertApplause();
+  contract->CrowdAddHat(3);
+  ASSERT_NE(TGVFXCrowd::Current(), nullptr);
+  EXPECT_FALSE(TMembers::mHolder.empty());
+  const size_t sprites = TSpriteHolder::GetInstance()->mSprites.size();
+  contract->DestroyEffects();
+  EXPECT_EQ(TGVFXCrowd::Current(), nullptr);
+  EXPECT_TRUE(TMembers::mHolder.empty());
+  EXPECT_TRUE(THats::mHolder.empty());
+  EXPECT_LT(TSpriteHolder::GetInstance()->mSprites.size(), sprites);
+}
+
 TEST_F(GVFXCrowdTest, AMissingFileIsAnEmptyAudience)
 {
   TGVObjectConfig::SetDocument(TGVFXCrowd::kConfigFile, nullptr);
