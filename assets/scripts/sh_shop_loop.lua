@@ -37,6 +37,8 @@ MakeDialog
     Bitmap{ name = "border_left", x = 0, y = gShop.top_h, image = "shop/border_left.png" },
     Bitmap{ name = "border_right", x = 800 - gShop.side_w, y = gShop.top_h, image = "shop/border_right.png" },
     SHButtonsPanel{ name = "shbuttonspanel", x = 0, y = 0, w = 800, h = 600 },
+    -- Made before the buttons of the top strip, so it never lies over them.
+    Window{ name = "hint_area", x = 0, y = 0, w = 800, h = gShop.hint_h, SHTutorialPanel() },
     Arrow( "left_arrow", gShop.left_x, "ui/buttons/shop_arrow_l", function() RollLeft() end ),
     Arrow( "right_arrow", gShop.right_x, "ui/buttons/shop_arrow_r", function() RollRight() end ),
     PushButton{ name = "tomainmenu", x = gShop.menu_x, y = gShop.buttons_y, small = true, label = "shop_menu",
@@ -49,6 +51,5 @@ MakeDialog
     Text{ name = "description", x = gShop.desc_x, y = gShop.desc_y, w = gShop.desc_w, h = gShop.desc_h,
           flags = kHAlignCenter + kVAlignCenter, label = "#",
           font = { kFontBody, gShop.desc_size, kColourCream } },
-    Window{ name = "hint_area", x = 0, y = 0, w = 800, h = gShop.hint_h, SHTutorialPanel() },
   },
 }

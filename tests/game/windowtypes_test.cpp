@@ -29,6 +29,9 @@
 #include "screens/mainmenu.h"
 #include "screens/map.h"
 #include "screens/options.h"
+#include "screens/shbuttonspanel.h"
+#include "screens/shpanelbuy.h"
+#include "screens/shshoploop.h"
 #include "../core/windowfixture.h"
 
 TEST(GameWindowTypes, AreRegisteredInTheirOneOrder)
@@ -39,7 +42,7 @@ TEST(GameWindowTypes, AreRegisteredInTheirOneOrder)
   // between these.
   EXPECT_EQ(names, (std::vector<std::string>{"GVGameLoop", "GVPanelStatus", "GVPanelStars", "GVPanelStart", "GVPanelWin",
                                              "GVPanelFail", "GVEPanelStart", "GVEPanelFail", "GVEPanelUpgrade", "GVPanelTutorial",
-                                             "SHPanelTutorial", "GVPanelWinVT", "StartLoader", "Loader", "MainMenu", "OptionsWindow", "Slider",
+                                             "SHPanelTutorial", "GVPanelWinVT", "SHShopLoop", "SHButtonsPanel", "SHPanelBuy", "StartLoader", "Loader", "MainMenu", "OptionsWindow", "Slider",
                                              "ChoosePlayerWindow", "Map", "TextEdit"}));
 }
 
@@ -60,6 +63,8 @@ TEST(GameWindowTypes, EachNameMakesItsClass)
       {"GVEPanelFail", TGVEPanelFinish::ClassId()},     {"GVEPanelUpgrade", TGVEPanelUpgrade::ClassId()},
       {"GVPanelTutorial", TGVPanelTutorial::ClassId()},
       {"SHPanelTutorial", TSHPanelTutorial::ClassId()}, {"GVPanelWinVT", TGVPanelWinVT::ClassId()},
+      {"SHShopLoop", TSHShopLoop::ClassId()},   {"SHButtonsPanel", TSHButtonsPanel::ClassId()},
+      {"SHPanelBuy", TSHPanelBuy::ClassId()},
       {"StartLoader", TStartLoader::ClassId()}, {"Loader", TLoader::ClassId()},
       {"MainMenu", TMainMenu::ClassId()},       {"OptionsWindow", TOptions::ClassId()},
       {"Slider", TSlider::ClassId()},           {"ChoosePlayerWindow", TChoosePlayer::ClassId()},

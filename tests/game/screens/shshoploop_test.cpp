@@ -281,6 +281,29 @@ TEST_F(ShopLoopTest, TheDeveloperKeyRebuildsTheVisitOnlyInCheatMode)
   EXPECT_EQ(Record().upgwall, 0);
 }
 
+TEST_F(ShopLoopTest, ThePointerReachesTheStripButtonsAndTheRowThroughTheScriptsLayout)
+{
+  OpenShop(5);
+  ShopDocument();
+  ASSERT_NE(MakeShop(), nullptr) << mLog;
+  OpenUp();
+  Frame();
+  // The window under a point, and whether it is the named child or lies inside it.
+  auto under = [&](int x, int y, const char* name) {
+    TWindow* target = mModal->GetChildWindow(name, -1);
+    for (TWindow* w = mModal->ChildWindowFromPoint(TPoint{x, y}, -1); w; w = w->GetParent())
+      if (w == target) return true;
+    return false;
+  };
+  for (const char* name : {"tomainmenu", "continue"})
+  {
+    const TRect& r = mModal->GetChildWindow(name, -1)->GetRect();
+    EXPECT_TRUE(under((r.left + r.right) / 2, (r.top + r.bottom) / 2, name)) << name;
+  }
+  TSHShopButton* first = mShop->GetList()->mButtons.front();
+  EXPECT_TRUE(under(int(first->mPosition.x), int(first->mPosition.y), "shbuttonspanel"));
+}
+
 TEST_F(ShopLoopTest, AScriptWithoutSomeChildrenStillRunsTheShop)
 {
   OpenShop(5);
