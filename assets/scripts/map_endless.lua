@@ -13,9 +13,14 @@ local function ToStory()
   SwapToModal( "scripts/map.lua" )
 end
 
--- The endless game plays in the chosen restaurant from its first level.
+-- The endless game plays in the restaurant of the current level, so choosing another
+-- restaurant makes its first level current (in story terms, as only those move it).
 local function Choose( r )
+  if MapRestaurantOf( GetCurrLevelNum() ) == r then return end
+  local mode = GetCurrGameMode()
+  SetCurrentGameMode( 0 )
   SetCurrLevelNum( 10 * ( r - 1 ) + 1 )
+  SetCurrentGameMode( mode )
 end
 
 local function Start( mode )
@@ -28,9 +33,11 @@ MapRestaurants( map, Choose )
 MapText( map, "cafe_name", look.name_x, look.name_y, look.name_w, look.name_h, look.name_size,
          kColourCream, kColourInk )
 for d = 1, 3 do
+  -- A local of the body, so each button's command keeps its own difficulty.
+  local mode = d
   local x = column.x + ( d - 1 ) * column.step
   table.insert( map, PushButton{ name = difficulties[d], x = x, y = column.buttons_y, label = difficulties[d],
-                                 small = true, command = function() Start( d ) end } )
+                                 small = true, command = function() Start( mode ) end } )
   MapText( map, scores[d], x, look.texts_y, column.w, look.texts_h, look.texts_size, kColourInk, kColourCream )
 end
 MapBackButton( map )

@@ -49,13 +49,15 @@ function MapRestaurants( children, command )
                                     image = "map/cafe_" .. cafeNames[r] .. "_dis.png" } )
   end
   for r = 1, 5 do
+    -- A local of the body, so each button's command keeps its own restaurant.
+    local restaurant = r
     local at = gMapLook.cafes[r]
     local image = "map/cafe_" .. cafeNames[r]
     if r == 1 then table.insert( children, BeginGroup() ) end
     table.insert( children, Button{
       name = "cafe_" .. ( r == 4 and "japan" or cafeNames[r] ) .. "_button", x = at[1], y = at[2], type = kRadio,
       graphics = { image .. ".png", image .. "_a.png", image .. "_a.png", image .. "_a.png" },
-      sound = kClickSound, command = function() command( r ) end } )
+      sound = kClickSound, command = function() command( restaurant ) end } )
   end
   table.insert( children, Bitmap{ name = "cloud", x = gMapLook.cloud_x, y = gMapLook.cloud_y,
                                   image = "map/cloud01.png" } )
