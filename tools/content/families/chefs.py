@@ -2,16 +2,15 @@
 garden restaurant, the tall toque and a red scarf in the trattoria, the dark jacket and
 cap of the Japanese house, a gold jacket and star shades for the TV studio; standing,
 working (faster after his speed-up), coughing in smoke, and the markers of his two
-products. Drawn as restaurant 1's chef is (staff.py), the point at the frame's centre."""
+products (the dishes of fare.py). Drawn as restaurant 1's chef is (staff.py), the point at the frame's centre."""
 
 import style
 import svg
 from families import figures as F
-from families import food
-from families import scenery
+from families import fare
 from families import staff
 
-USES = ("figures", "food", "scenery", "staff")
+USES = ("figures", "food", "scenery", "staff", "fare", "room1")
 
 BASE = dict(skin="#e8b48a", hair="#3b2a20", hair_style="short", sleeves="long", trousers="#3b3b44",
             shoes="#1b1b1b", moustache="#3b2a20", width=1.3, belly=1.0, cheeks="#f08a7a")
@@ -29,17 +28,10 @@ def marker(draw):
             svg.circle(18, 18, 16, style.CREAM, style.INK, 2.2) + draw)
 
 
-# The two centre products each chef announces.
-PRODUCTS = {
-    2: (lambda: svg.group(food.sandwich(0, 0, "done", board=False), transform="translate(18 22) scale(0.55)"),
-        lambda: svg.group(food.quiche(0, 0, "done", board=False), transform="translate(18 22) scale(0.55)")),
-    3: (lambda: scenery.pizza(18, 18, 0.22),
-        lambda: svg.group(food.quiche(0, 0, "done", board=False), transform="translate(18 22) scale(0.55)")),
-    4: (lambda: svg.group(scenery.sushi(0, 0, 0.18), transform="translate(18 16)"),
-        lambda: svg.circle(18, 18, 9, "#fdfbf6", style.INK, 1.6) + svg.circle(18, 18, 4, "#e8674a")),
-    5: (lambda: svg.group(food.sandwich(0, 0, "done", board=False), transform="translate(18 22) scale(0.55)"),
-        lambda: scenery.star(18, 18, 11, style.MUSTARD)),
-}
+def product_marker(w, k):
+    """The marker of the chef's product k (0 or 1): the dish of fare.py, small."""
+    draw = fare.products(w)[k]
+    return marker(svg.group(draw(0, 0), transform="translate(18 20) scale(0.55)"))
 
 
 def chef_pictures(w):
@@ -55,8 +47,8 @@ def chef_pictures(w):
     for p in out:
         name = p.name.replace("chef/1/", "chef/%d/" % w)
         if p.name.endswith("item01") or p.name.endswith("item02"):
-            draw = PRODUCTS[w][0 if p.name.endswith("item01") else 1]()
-            p = svg.sheet(name, 38, 38, [svg.Frame(marker(draw))], svg.still_script())
+            k = 0 if p.name.endswith("item01") else 1
+            p = svg.sheet(name, 38, 38, [svg.Frame(product_marker(w, k))], svg.still_script())
         else:
             p.name = name
             if p.anim:
