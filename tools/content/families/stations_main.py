@@ -335,21 +335,15 @@ def rice(cx, cy, state):
     return "".join(out)
 
 
-def ramen(cx, cy, state):
-    c = tone("#f2d78a", state) if state != "raw" else "#f4e6b0"
+def edamame(cx, cy, state):
+    c = tone("#7cbf4a", state) if state != "raw" else "#a9d57e"
     out = []
-    if state == "raw":
-        out.append(svg.rect(cx - 15, cy - 9, 30, 18, c, 4, INK, LW))
-    else:
-        out.append(svg.ellipse(cx, cy + 2, 17, 9, c, INK, LW))
-    for i in range(4):
-        y = cy - 5 + i * 4
-        out.append(svg.path("M%s %s q3 -3 6 0 q3 3 6 0 q3 -3 6 0 q3 3 6 0" % (n(cx - 12), n(y)), "none",
-                            F.mix(c, INK, 0.3), 1.3))
+    for dx, dy, a in ((-8, 4, -20), (7, 5, 15), (0, -4, -5), (10, -5, 40)):
+        pod = (svg.rect(-10, -4, 20, 8, c, 4, INK, 1.8) +
+               "".join(svg.circle(x, 0, 2.4, F.light(c, 0.3)) for x in (-5, 0, 5)))
+        out.append(svg.group(pod, transform="translate(%s %s) rotate(%s)" % (n(cx + dx), n(cy + dy), a)))
     if state == "done":
-        out.append(svg.circle(cx + 7, cy - 2, 4, "#fff4e0", INK, 1.2))
-        out.append(svg.circle(cx + 7, cy - 2, 2, "#f2a81d"))
-        out.append(svg.line(cx - 10, cy - 4, cx - 4, cy + 3, "#6ab04c", 2.4))
+        out += [svg.circle(cx + dx, cy + dy, 0.9, "#ffffff") for dx, dy in ((-4, -1), (3, 2), (6, -4))]
     return "".join(out)
 
 
@@ -451,7 +445,7 @@ def lamb_chop(cx, cy, state):
 FOODS = {
     2: ((fried_egg, pancakes, hash_browns), (corn, skewer, steak)),
     3: ((spaghetti, ravioli, penne), (meatballs, shrimp, mushrooms)),
-    4: ((rice, ramen, dumplings), (tempura, tamagoyaki, salmon)),
+    4: ((rice, edamame, dumplings), (tempura, tamagoyaki, salmon)),
     5: ((wings, fish_sticks, churros), (hot_dog, ribs, lamb_chop)),
 }
 
