@@ -22,7 +22,8 @@ function UpdatePlayerChoices( current, count, names )
     -- A hidden row must not stay chosen for a player that is gone.
     SetButtonToggleState( row, false )
     EnableWindow( row, name ~= nil )
-    if name then SetLabel( row, name ) end
+    -- Shown as typed: a "<" or backslash in a name is not markup.
+    if name then SetLabel( row, ( string.gsub( name, "([<\\])", "\\%1" ) ) ) end
   end
   EnableWindow( "delete", count > 0 )
   EnableWindow( "rename", count > 0 )

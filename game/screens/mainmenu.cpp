@@ -5,6 +5,7 @@
 #include "core/io/stringtable.h"
 #include "core/ui/modalwindow.h"
 #include "core/ui/text.h"
+#include "core/ui/textedit.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowscript.h"
 #include "foundation/audiomanager.h"
@@ -100,7 +101,8 @@ void TMainMenu::SetWelcomeName()
   }
   TPlatform* platform = TPlatform::GetInstance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  str name = settings->GetCurrentUserName();
+  // A name is shown as typed: markup in it must not restyle the greeting.
+  str name = TTextEdit::ShownText(settings->GetCurrentUserName(), -1);
   str text = strings ? strings->GetString(kWelcomeLabel, name, "", "", "", "") : name;
   for (const char* child : kWelcomeChildren)
   {

@@ -132,3 +132,11 @@ TEST_F(MainMenuTest, TheOtherGamesPageIsASetting)
   Close();
   EXPECT_EQ(Global("ToPlatewind"), "nil");
 }
+
+// A name is shown as it was typed: markup characters in it are taken literally.
+TEST_F(MainMenuTest, TheGreetingShowsMarkupInANameAsTyped)
+{
+  Settings()->CreateNewUser("<font color='ff0000ff'>Ann\\");
+  Make();
+  EXPECT_EQ(Text("welcome"), "Hello \\<font color='ff0000ff'>Ann\\\\!");
+}

@@ -150,3 +150,14 @@ TEST_F(PlayerScriptsTest, OkMakesTheChosenRowCurrent)
   EXPECT_EQ(Settings()->GetCurrentUser(), 0);
   EXPECT_EQ(Global("gReturnValue"), "true");
 }
+
+TEST_F(PlayerScriptsTest, TheListShowsNamesAsTyped)
+{
+  Settings()->CreateNewUser("<font color='ff0000ff'>Ann\\");
+  Open("chooseplayer.lua");
+  TButton* row = Find<TButton>("button0");
+  ASSERT_NE(row, nullptr) << mLog;
+  EXPECT_EQ(row->GetLabel(), "\\<font color='ff0000ff'>Ann\\\\");
+  // The name itself is unchanged.
+  EXPECT_EQ(Eval("GetSelectedPlayerName()"), "'<font color='ff0000ff'>Ann\\'");
+}
