@@ -1,7 +1,6 @@
 #include "restaurant/gvfxbird.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "core/app/platform.h"
 #include "core/gfx/animatedsprite.h"
@@ -18,9 +17,11 @@ const char* const TGVFXBird::kTexture = "restaurants/2/interior/bird";
 
 namespace {
 
-int ManhattanInt(const TVec2& a, const TVec2& b)
+// Each difference truncated toward zero, as whole pixels; in floats, so a bird sent far off
+// by a damaged file never overflows an int.
+float Manhattan(const TVec2& a, const TVec2& b)
 {
-  return std::abs(int(a.x - b.x)) + std::abs(int(a.y - b.y));
+  return std::fabs(std::trunc(a.x - b.x)) + std::fabs(std::trunc(a.y - b.y));
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ void TGVFXBird::SetState(int state)
     mSpeed = mSpeedMin + (mSpeedMax - mSpeedMin) * Uniform();
     BirdSwarm* swarm = BirdSwarm::GetInstance();
     mTo = swarm ? swarm->GetBirdPosition(mFrom.node) : BirdSwarm::sBirdPlace{mFrom.position, -1};
-    mDistance = float(ManhattanInt(mTo.position, mFrom.position));
+    mDistance = Manhattan(mTo.position, mFrom.position);
     if (mTo.node == -1)
     {
       SetState(kPecking);
@@ -132,7 +133,7 @@ void TGVFXBird::Update()
       mPosition.y += way.y / length * dt * mSpeed;
     }
     SetPosition(mPosition);
-    const float travelled = float(ManhattanInt(mPosition, mFrom.position));
+    const float travelled = Manhattan(mPosition, mFrom.position);
     if (travelled - mDistance > 0.0f)
     {
       if (BirdSwarm* swarm = BirdSwarm::GetInstance()) swarm->ReleaseNode(mFrom.node);
