@@ -331,6 +331,26 @@ TEST_F(GVFXCrowdTest, ACrowdMadeByAskingGoesWithTheLevelsEffects)
   EXPECT_LT(TSpriteHolder::GetInstance()->mSprites.size(), sprites);
 }
 
+// In a running studio level, reaching the expert score brings the whole audience in the
+// hat zone to its feet with the band's goal applause, and hats fly.
+TEST_F(GVFXCrowdTest, AStudioLevelsExpertScoreReachesTheAudience)
+{
+  MakeLevel();
+  ASSERT_NE(TGVFXCrowd::Current(), nullptr);
+  ASSERT_EQ(TMembers::mHolder.size(), 3u);
+  ClearSounds();
+  Record().levelscore = int(User()->GetLevelExpert());
+  Step();
+  EXPECT_EQ(CountSound("audio/sfx/game/applause13.ogg"), 1);
+  std::vector<TGVFXHumanOfCrowd*> m = Members();
+  EXPECT_NE(m[0]->GetState(), TGVFXHumanOfCrowd::kStanding);
+  EXPECT_NE(m[1]->GetState(), TGVFXHumanOfCrowd::kStanding);
+  DropLevel();
+  EXPECT_EQ(TGVFXCrowd::Current(), nullptr);
+  EXPECT_TRUE(TMembers::mHolder.empty());
+  EXPECT_TRUE(THats::mHolder.empty());
+}
+
 TEST_F(GVFXCrowdTest, AMissingFileIsAnEmptyAudience)
 {
   TGVObjectConfig::SetDocument(TGVFXCrowd::kConfigFile, nullptr);
