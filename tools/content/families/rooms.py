@@ -272,9 +272,10 @@ def r2_car():
 
 
 def r2_car_mask():
-    # The painted panels only: the game adds the car's tint over them.
-    return still(2, "car_mask", CAR_W, CAR_H, car_shape("#c8c8c8", "none", None, wheels=False).replace(
-        'stroke="%s"' % INK, 'stroke="none"'))
+    # The painted panels only, inside their outlines: the game adds the car's tint over
+    # them, and black (the windows, the trim) adds nothing.
+    body = car_shape("#a8a8a8", "#000000", "#000000", wheels=False).replace('stroke="%s"' % INK, 'stroke="#000000"')
+    return still(2, "car_mask", CAR_W, CAR_H, body)
 
 
 def restaurant2():
