@@ -154,7 +154,10 @@ void TTestPlayer::Look(TGVLevel& level, sView& view) const
     }
   }
   if (TGVCook* cook = dynamic_cast<TGVCook*>(level.GetCook()))
+  {
     view.chefOrders.assign(cook->GetOrders().begin(), cook->GetOrders().end());
+    view.chefRoom = cook->GetMaxOrders();
+  }
 
   // Each hand's item goes to the order it serves best: the same item first, then the dish
   // it is furthest along.
@@ -445,12 +448,11 @@ bool TTestPlayer::ChooseClick(TGVLevel& level, sView& view, sPlayerAction& actio
   }
 
   // 3b. The chef's products and yoghurt take a while: they are started first.
-  const int chefRoom = 3;
   for (TGVStation* st : view.dispensers)
   {
     const int code = st->GetItem().code;
     if ((code == C::kItemCentre1 || code == C::kItemCentre2) && Missing(view, code) > 0 &&
-        int(view.chefOrders.size()) < chefRoom && attempt(st))
+        int(view.chefOrders.size()) < view.chefRoom && attempt(st))
       return click(st, "order " + std::to_string(code) + " from the chef");
   }
 

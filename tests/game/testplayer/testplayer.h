@@ -20,8 +20,9 @@ class TGVStation;
 // nothing left to do, and only where her hand-over would succeed (the level's own rules,
 // run as a test, decide that). It delivers what is ordered, collects payments, starts the
 // cooking a waiting order needs, takes products before they burn, assembles dishes,
-// clears tables and throws away what nobody wants. Reads only what a person sees on the
-// screen; knows nothing of the mouse.
+// clears tables and throws away what nobody wants. Reads what a person sees on the screen
+// (orders, mood meters, the stations' looks, the chef's markers); knows nothing of the
+// mouse.
 class TTestPlayer
 {
 public:
@@ -73,7 +74,9 @@ private:
     TGVStation* coffee = nullptr;
     TGVStation* jukebox = nullptr;
     std::vector<TGVCustomerPlace*> seats;
+    // The chef's markers: what he has been asked for, and how many he takes.
     std::vector<int> chefOrders;
+    int chefRoom = 0;
   };
 
   void Look(TGVLevel& level, sView& view) const;
