@@ -91,6 +91,12 @@ const sCase kCases[] = {
    {19, 20, 9, 15, 0, 1, 12, 10, 2, 4, 5, 7}, {}, {14}, {3, 6, 8, 13, 18, 21, 22}, 0},
 };
 
+// Test output names the case, not its bytes.
+void PrintTo(const sCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
 class UpgradesListTableTest : public shoptest::TShopFixture, public ::testing::WithParamInterface<sCase>
 {
 };
