@@ -4,15 +4,18 @@
 // player's save file, where a restarted game finds the next levels unlocked.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../levelfixture.h"
+#include "core/base/random.h"
 #include "core/io/xmlnode.h"
 #include "foundation/leveldata.h"
 #include "levelmousedriver.h"
+#include "level/gvepanelupgrade.h"
 #include "level/gvvessa.h"
 #include "playermouse.h"
 #include "testplayer.h"
@@ -121,10 +124,11 @@ protected:
     std::printf("\n");
   }
 
-  // Plays the current level to its end (or a long time past its clock). With the
+  // Plays the current level to its end, or for seconds of game time (a long time past its
+  // clock when 0); everyFrame runs after each frame, as the level window's panels do. With the
   // environment's TESTPLAYER_TRACE set to the level's number every action, every lost
   // guest and each idle second are printed.
-  sResult Play(TTestPlayer::eStyle style)
+  sResult Play(TTestPlayer::eStyle style, float seconds = 0, const std::function<void()>& everyFrame = nullptr)
   {
     sResult result;
     result.level = User()->GetCurrLevelNum();
@@ -135,7 +139,8 @@ protected:
     TTestPlayer player(style);
     const char* traced = std::getenv("TESTPLAYER_TRACE");
     const bool trace = traced && unsigned(std::atoi(traced)) == result.level;
-    const unsigned frames = unsigned((User()->GetLevelTime() + 240.0f) * 1000.0f / leveltest::kFrameMs);
+    if (seconds <= 0) seconds = User()->GetLevelTime() + 240.0f;
+    const unsigned frames = unsigned(seconds * 1000.0f / leveltest::kFrameMs);
     // The level's log lines (pictures not loaded headless) stay with the fixture's log.
     testing::internal::CaptureStderr();
     int lostSeen = 0;
@@ -151,6 +156,7 @@ protected:
       const int lost = Record().customerslostontable + Record().customerslostonqueue;
       if (trace && lost != lostSeen) PrintScene(seconds, "a guest left angry");
       lostSeen = lost;
+      if (everyFrame) everyFrame();
       sPlayerAction action = player.Next(*mLevel);
       TGVVessa* vessa = mLevel->GetVessa();
       if (action.kind == sPlayerAction::kNone)
@@ -282,6 +288,46 @@ TEST_F(TestPlayerTest, TheStoredProgressUnlocksTheNextLevelsAfterARestart)
   EXPECT_EQ(User()->mLevels[1].levelhighscore, r.score);
   EXPECT_EQ(User()->mLevels[1].expertcollected, r.expertReached ? 1 : 0);
   EXPECT_EQ(User()->GetHighScore(), unsigned(r.score));
+}
+
+TEST_F(TestPlayerTest, PlaysAnEndlessGameOfEachDifficultyUntilTheLivesRunOut)
+{
+  Start(Options(1));
+  NewPlayer();
+  int best[TUserData::kDifficultyCount] = {};
+  for (int mode = TUserData::kEndlessEasy; mode <= TUserData::kEndlessHard; ++mode)
+  {
+    SCOPED_TRACE("difficulty " + std::to_string(mode));
+    TSettings::GetInstance()->SetCurrentGameMode(mode);
+    User()->SetCurrLevelNum(1);
+    TGVScoreSys::GetInstance()->Init();
+    MakeLevel();
+    if (!User()->mLevelNode) GTEST_SKIP() << "no endless pack";
+    // Every goal reached brings the upgrade offer, and the player takes its first upgrade.
+    TRandom random;
+    random.Seed(unsigned(mode));
+    int taken = 0;
+    auto offer = [&] {
+      if (User()->mEndlessGoalsPending <= 0 || User()->mEndlessUpgradesOpen <= 0) return;
+      TGVEPanelUpgrade::DrawOffer(TGVEPanelUpgrade::Candidates(Record(), mLevel), Record().endlesschairs, random);
+      mLevel->EndlessUpgrade(TGVEPanelUpgrade::mUpgrades[0]);
+      ++taken;
+    };
+    const sResult r = Play(TTestPlayer::kPlay, 3600.0f, offer);
+    EXPECT_TRUE(r.finished) << "the lives never ran out; " << r.served << " served";
+    EXPECT_EQ(Record().customerscanlose, 0);
+    EXPECT_GE(taken, 1);
+    EXPECT_GT(r.served, 10);
+    std::printf("endless difficulty %d: score %d, %d served, %d upgrades taken\n", mode, r.score, r.served, taken);
+    EXPECT_TRUE(TGVLevel::StoreEndlessBest());
+    best[mode - 1] = r.score;
+    DropLevel();
+  }
+  // A restarted game shows the endless best of each difficulty.
+  Stop();
+  Start(Options(1));
+  User()->LoadEndless();
+  for (int d = 0; d < TUserData::kDifficultyCount; ++d) EXPECT_EQ(User()->mEndlessBest[0][d], best[d]) << d;
 }
 
 }  // namespace
