@@ -2,6 +2,7 @@
 // with a fixed seed, 20 ms frames and the game clock run as fast as the machine allows:
 // it wins every level of a restaurant, an idle player fails, and the results go into the
 // player's save file, where a restarted game finds the next levels unlocked.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -328,6 +329,66 @@ TEST_F(TestPlayerTest, PlaysAnEndlessGameOfEachDifficultyUntilTheLivesRunOut)
   Start(Options(1));
   User()->LoadEndless();
   for (int d = 0; d < TUserData::kDifficultyCount; ++d) EXPECT_EQ(User()->mEndlessBest[0][d], best[d]) << d;
+}
+
+// Keeps the events it passes on, so a test sees what a person's hand did.
+class TRecordingDriver : public TLevelMouseDriver
+{
+public:
+  explicit TRecordingDriver(TGVLevel* level) : TLevelMouseDriver(level) {}
+  void Move(const TPoint& at) override
+  {
+    mEvents.push_back('m');
+    TLevelMouseDriver::Move(at);
+  }
+  void Down(const TPoint& at) override
+  {
+    mEvents.push_back('d');
+    TLevelMouseDriver::Down(at);
+  }
+  void Up(const TPoint& at) override
+  {
+    mEvents.push_back('u');
+    TLevelMouseDriver::Up(at);
+  }
+  std::string mEvents;
+};
+
+TEST_F(TestPlayerTest, ItsActionsReachTheLevelAsAPersonsMouseDoes)
+{
+  Start(Options(3));
+  MakeLevel();
+  TRecordingDriver driver(mLevel);
+  TPlayerMouse mouse(&driver);
+  TTestPlayer player;
+  sPlayerAction action;
+  ASSERT_TRUE(StepUntil([&] { return (action = player.Next(*mLevel)).kind == sPlayerAction::kSeat; }, 30));
+  std::vector<TGVCustomer*> party = action.party->GetCustomers();
+  std::string failure;
+  ASSERT_TRUE(mouse.Perform(*mLevel, action, &failure)) << failure;
+  // A drag: moves until the party is under the hand, a press, a move onto the seat, a release.
+  EXPECT_EQ(driver.mEvents.substr(driver.mEvents.size() - 3), "dmu");
+  // The party sits from the chosen seat on, in its order.
+  std::vector<TGVCustomerPlace*> seats(mLevel->GetPlaces().begin(), mLevel->GetPlaces().end());
+  const size_t first = std::find(seats.begin(), seats.end(), action.seat) - seats.begin();
+  ASSERT_LE(first + party.size(), seats.size());
+  for (size_t k = 0; k < party.size(); ++k)
+    EXPECT_EQ(seats[first + k]->GetCustomer(), party[k]) << "guest " << k;
+
+  // A click sends the waitress: a move, a press and a release over the object.
+  ASSERT_TRUE(StepUntil([&] { return (action = player.Next(*mLevel)).kind == sPlayerAction::kClick; }, 30));
+  driver.mEvents.clear();
+  ASSERT_TRUE(mouse.Perform(*mLevel, action, &failure)) << failure;
+  EXPECT_EQ(driver.mEvents, "mdu");
+  TGVVessa* vessa = mLevel->GetVessa();
+  EXPECT_TRUE(vessa->GetTarget() == action.object ||
+              std::find(vessa->GetQueue().begin(), vessa->GetQueue().end(), action.object) != vessa->GetQueue().end());
+  // A locked object takes no click: the mouse reaches it but the waitress stays put.
+  Steps(1);
+  action.object->SetLocked(true);
+  const size_t queued = vessa->GetQueue().size();
+  mouse.Perform(*mLevel, action, &failure);
+  EXPECT_EQ(vessa->GetQueue().size(), queued);
 }
 
 }  // namespace
