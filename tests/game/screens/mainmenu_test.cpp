@@ -125,9 +125,7 @@ TEST_F(MainMenuTest, TheOtherGamesPageIsASetting)
 {
   Make();
   mLog.clear();
-  testing::internal::CaptureStderr();
   Lua("ToPlatewind()");
-  mLog += testing::internal::GetCapturedStderr();
   EXPECT_NE(mLog.find("platewindaddress"), std::string::npos) << mLog;
   Close();
   EXPECT_EQ(Global("ToPlatewind"), "nil");
