@@ -18,9 +18,13 @@
 #include "level/gvpanelwinvt.h"
 #include "level/shpaneltutorial.h"
 #include "screens/chooseplayer.h"
+#include "screens/credits.h"
 #include "screens/customtextedit.h"
+#include "screens/help4.h"
+#include "screens/hiscore.h"
 #include "screens/mainmenu.h"
 #include "screens/map.h"
+#include "screens/medal.h"
 #include "screens/options.h"
 #include "screens/shbuttonspanel.h"
 #include "screens/shpanelbuy.h"
@@ -53,9 +57,13 @@ const std::vector<TGameWindowType>& GameWindowTypes()
     {"OptionsWindow", &TOptions::ClassId},
     {"Slider", &TSlider::ClassId},
     {"ChoosePlayerWindow", &TChoosePlayer::ClassId},
+    {"CreditsWindow", &TCredits::ClassId},
     {"Map", &TMap::ClassId},
+    {"HiscoreWindow", &THiscore::ClassId},
     // The game's text edit replaces the framework's under its type name.
     {"TextEdit", &TCustomTextEdit::ClassId},
+    {"MedalsWindow", &TMedal::ClassId},
+    {"GVPanelHelp4", &THelp4::ClassId},
   };
   return kTypes;
 }

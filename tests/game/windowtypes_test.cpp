@@ -25,9 +25,13 @@
 #include "level/gvpanelwinvt.h"
 #include "level/shpaneltutorial.h"
 #include "screens/chooseplayer.h"
+#include "screens/credits.h"
 #include "screens/customtextedit.h"
+#include "screens/help4.h"
+#include "screens/hiscore.h"
 #include "screens/mainmenu.h"
 #include "screens/map.h"
+#include "screens/medal.h"
 #include "screens/options.h"
 #include "screens/shbuttonspanel.h"
 #include "screens/shpanelbuy.h"
@@ -43,7 +47,8 @@ TEST(GameWindowTypes, AreRegisteredInTheirOneOrder)
   EXPECT_EQ(names, (std::vector<std::string>{"GVGameLoop", "GVPanelStatus", "GVPanelStars", "GVPanelStart", "GVPanelWin",
                                              "GVPanelFail", "GVEPanelStart", "GVEPanelFail", "GVEPanelUpgrade", "GVPanelTutorial",
                                              "SHPanelTutorial", "GVPanelWinVT", "SHShopLoop", "SHButtonsPanel", "SHPanelBuy", "StartLoader", "Loader", "MainMenu", "OptionsWindow", "Slider",
-                                             "ChoosePlayerWindow", "Map", "TextEdit"}));
+                                             "ChoosePlayerWindow", "CreditsWindow", "Map", "HiscoreWindow", "TextEdit",
+                                             "MedalsWindow", "GVPanelHelp4"}));
 }
 
 TEST(GameWindowTypes, EachNameMakesItsClass)
@@ -69,6 +74,8 @@ TEST(GameWindowTypes, EachNameMakesItsClass)
       {"MainMenu", TMainMenu::ClassId()},       {"OptionsWindow", TOptions::ClassId()},
       {"Slider", TSlider::ClassId()},           {"ChoosePlayerWindow", TChoosePlayer::ClassId()},
       {"Map", TMap::ClassId()},                 {"TextEdit", TCustomTextEdit::ClassId()},
+      {"CreditsWindow", TCredits::ClassId()},   {"HiscoreWindow", THiscore::ClassId()},
+      {"MedalsWindow", TMedal::ClassId()},      {"GVPanelHelp4", THelp4::ClassId()},
   };
   for (const Case& c : cases)
   {
