@@ -3,7 +3,7 @@
 // is open, in a party its seats can take, as a kind of guest the restaurant has; and every
 // order can be made with the equipment the level itself gives, since a restaurant's first
 // level starts with nothing bought.
-#include <map>
+#include <cstdlib>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "playermouse.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <list>
