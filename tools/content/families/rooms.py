@@ -399,11 +399,11 @@ def r4_background():
            svg.path("M120 70 L260 12 L300 30 L420 70 Z", "#a9b8cf", INK, 1.6),
            svg.path("M240 20 L260 12 L282 22 L270 26 L258 20 Z", "#ffffff"),
            svg.rect(0, 66, w, 30, "#9cc58a")]
-    for cx, cy in ((560, 30), (610, 22), (660, 34), (700, 20), (80, 28), (40, 40)):
-        out.append(svg.circle(cx, cy, 22, "#f4b8c8", INK, 1.4))
-        out.append(svg.circle(cx - 6, cy - 4, 3, "#ffffff", opacity=0.8))
-    out.append(svg.rect(626, 36, 10, 34, style.WOOD_DARK, 3, INK, 1.4))
-    out.append(svg.rect(56, 40, 10, 30, style.WOOD_DARK, 3, INK, 1.4))
+    # A blossoming cherry where the open panels show it.
+    out.append(svg.rect(456, 36, 10, 34, style.WOOD_DARK, 3, INK, 1.4))
+    for cx, cy in ((432, 30), (462, 20), (488, 32), (470, 40)):
+        out.append(svg.circle(cx, cy, 18, "#f4b8c8", INK, 1.4))
+        out.append(svg.circle(cx - 5, cy - 4, 2.5, "#ffffff", opacity=0.8))
     return still(4, "background_top01", w, h, "".join(out))
 
 
@@ -424,8 +424,9 @@ def r4_wall(upgraded):
     out.append(svg.rect(0, 0, W, 6, post, 0, INK, 1.4))
     out.append(wainscot(pal, panel="#e9d3b0" if not upgraded else "#d9b98f"))
     if upgraded:
-        for x in (200, 600):
-            out.append(scenery.lantern(x, 6, 0.22, colour="#e88ea3"))
+        # Two paper lanterns hang in the open panels, clear of the hoods.
+        for x in (328, 472):
+            out.append(scenery.lantern(x, 12, 0.24, colour="#e88ea3"))
     return still(4, "wall02" if upgraded else "wall01", W, WALL_H, "".join(out))
 
 
