@@ -15,6 +15,8 @@
 
 #include "core/app/platform.h"
 #include "core/io/prefs.h"
+#include "mac/debug.h"
+#include "mac/identity.h"
 #include "mac/platformdata.h"
 #include "programfixture.h"
 #include "sys/system.h"
@@ -114,10 +116,10 @@ protected:
     return script;
   }
   // Every run ends through the quit dialog from the menu.
-  TRun Run(const std::string& name, TScript& script)
+  TRun Run(const std::string& name, TScript& script, const std::vector<std::string>& args = {})
   {
     script.Click(kQuit[0], kQuit[1]).Wait(1000).Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(8000);
-    TRun run = RunGame(mHome, name, script.Text());
+    TRun run = RunGame(mHome, name, script.Text(), {}, args);
     ExpectCleanRun(run);
     return run;
   }
@@ -271,4 +273,41 @@ TEST_F(GastrovaScreens, PlayersMapLevelAndOptionsThroughTheRealScreens)
     EXPECT_EQ(save.Int("soundlevel", 0), effects);
     EXPECT_EQ(save.Int("musiclevel", 0), music);
   }
+}
+
+// The menu's developer key opens every level only in a game started with this machine's
+// cheat code; a wrong code leaves it a plain key.
+TEST_F(GastrovaScreens, OnlyThisMachinesCheatCodeOpensTheDeveloperKey)
+{
+  TScript wrong = Script(true);
+  wrong.Wait(3000).Click(kPlay[0], kPlay[1]).Wait(1000).Type("Dev").Wait(300);
+  wrong.Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(1500).Click(kMapBack[0], kMapBack[1]).Wait(1500);
+  wrong.Key("o").Wait(300).Click(kPlay[0], kPlay[1]).Wait(1500).Capture("map-wrong-code");
+  wrong.Click(kMapBack[0], kMapBack[1]).Wait(1000);
+  TRun run = Run("wrong", wrong, {"--cheat=0123456789abcdef"});
+  EXPECT_FALSE(Has(run.states, "LatestLevelStory\t50")) << run.states;
+  {
+    TSave save(mHome);
+    EXPECT_EQ(save.Int("world1", 0), 1);
+    EXPECT_EQ(save.Int("world5", 0), 0);
+  }
+
+  std::string code = hbCheatCodeFor(GASTROVA_ENCRYPTION_KEY, hbGetComputerId()).c_str();
+  ASSERT_EQ(code.size(), 16u);
+  TScript right = Script(true);
+  right.Wait(3000).Key("o").Wait(300).Click(kPlay[0], kPlay[1]).Wait(1500).Capture("map-all");
+  right.Click(kMapBack[0], kMapBack[1]).Wait(1000);
+  run = Run("right", right, {"--cheat=" + code});
+  EXPECT_TRUE(Has(run.states, "LatestLevelStory\t50")) << run.states;
+  {
+    TSave save(mHome);
+    for (const char* world : {"world1", "world2", "world3", "world4", "world5"}) EXPECT_EQ(save.Int(world, 0), 1) << world;
+  }
+  // The cloud over the studio is gone, and level 2's mark is open, no longer a padlock.
+  const TColour white = {255, 255, 255};
+  EXPECT_GT(CountColour(Shot("map-wrong-code"), 620, 250, 760, 330, white, 4), 4000);
+  EXPECT_LT(CountColour(Shot("map-all"), 620, 250, 760, 330, white, 4), 1500);
+  const TColour padlockGrey = {184, 178, 168};
+  EXPECT_GT(CountColour(Shot("map-wrong-code"), 100, 462, 144, 506, padlockGrey, 12), 300);
+  EXPECT_LT(CountColour(Shot("map-all"), 100, 462, 144, 506, padlockGrey, 12), 50);
 }

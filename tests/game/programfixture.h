@@ -108,10 +108,11 @@ struct TRun
   std::string err, states;
 };
 
-// One run of the game over the home folder, its state log written to log; extraEnv adds
+// One run of the game over the home folder, its state log written to log; args follow the
+// program's name on its command line; extraEnv adds
 // "NAME=value" entries to the program's environment.
 inline TRun RunGame(const std::string& home, const std::string& name, const std::string& script,
-                    const std::vector<std::string>& extraEnv = {})
+                    const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& args = {})
 {
   TRun run;
   std::string scriptPath = home + "/" + name + "-events.txt";
@@ -136,9 +137,12 @@ inline TRun RunGame(const std::string& home, const std::string& name, const std:
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::string program = GASTROVA_PROGRAM;
-  char* argv[] = {&program[0], nullptr};
+  std::vector<std::string> words(args);
+  std::vector<char*> argv = {&program[0]};
+  for (std::string& word : words) argv.push_back(&word[0]);
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return run;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
