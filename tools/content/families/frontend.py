@@ -218,8 +218,21 @@ def back_button(name, state):
     return svg.still(name, size, size, body)
 
 
+def button_mask(name, frames):
+    """Click masks of the restaurant buttons: the house's outline, white on clear, one frame
+    per look."""
+    cells = []
+    for i in range(frames):
+        body = svg.rect(20, 16, CAFE_W - 40, CAFE_H - 26, style.WHITE, 8)
+        body += svg.rect(CAFE_W / 2 - 26, 2, 52, 26, style.WHITE, 6)
+        cells.append(svg.Frame(body))
+    return svg.sheet(name, CAFE_W, CAFE_H, cells, svg.still_script())
+
+
 def pictures():
     out = [background(), cloud(), pan_fire()]
+    out += [button_mask("map/button_mask", 4), button_mask("map/button_mask1", 4),
+            button_mask("map/button_mask2", 4)]
     for w in range(1, 6):
         for look in ("", "a", "dis"):
             out.append(building(w, look))
