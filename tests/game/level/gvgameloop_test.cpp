@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app/platform.h"
+#include "core/ui/button.h"
+#include "core/ui/text.h"
 #include "foundation/loader.h"
 #include "level/gvgameloop.h"
 #include "level/gvpaneltutorial.h"
@@ -303,6 +305,62 @@ TEST_F(GVGameLoopTest, DeveloperKeysAnswerOnlyInCheatMode)
   // The level so won ends with its panel.
   EXPECT_TRUE(UntilPanel("gvpanelwin")) << mLog;
   TPlatform::SetConfig(TPlatform::kCheatMode, "0");
+}
+
+// The last level of a restaurant won: after the fade-out its comic replaces the level
+// screen, with the page and its captions, and the next restaurant's first level is
+// current; its Continue goes to that level's loader.
+TEST_F(GVGameLoopTest, TheCafesLastLevelGoesOnThroughTheComic)
+{
+  Open(10);
+  Lua("ReadFile( 'scripts/gamestyle.lua' )");
+  Windows()->AddWindowType("Loader", TLoader::ClassId());
+  PlayFromStart();
+  EndWithScore(User()->mGoal);
+  ASSERT_TRUE(UntilPanel("gvpanelwin")) << mLog;
+  Lua("HideWinPanel()");
+  FramesUntil([&] { return mLoopModal->GetChildWindow("page", -1) != nullptr; });
+  ASSERT_NE(mLoopModal->GetChildWindow("page", -1), nullptr) << mLog;
+  mLoop = nullptr;
+  EXPECT_EQ(mLoopModal->GetChildWindow("gameloop", -1), nullptr);
+  EXPECT_EQ(User()->mCurrLevel, 11u);
+  EXPECT_EQ(User()->mWorld, 2u);
+  EXPECT_EQ(Count("ComicScreenTime=1"), 1);
+  TWindow* caption = mLoopModal->GetChildWindow("caption3", -1);
+  ASSERT_NE(caption, nullptr);
+  ASSERT_NE(caption->GetCast<TText>(), nullptr);
+  TWindow* next = mLoopModal->GetChildWindow("continue", -1);
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next->GetCast<TButton>(), nullptr);
+  next->GetCast<TButton>()->DoCommand();
+  FramesUntil([&] { return mLoopModal->GetChildWindow("loader", -1) != nullptr; }, 50);
+  EXPECT_NE(mLoopModal->GetChildWindow("loader", -1), nullptr) << mLog;
+  EXPECT_EQ(TUtils::GetInstance()->mLoadPart, int(TUtils::kLoadGame));
+}
+
+// After the story's last level the final comic's two pages come, level 1 current again.
+TEST_F(GVGameLoopTest, TheLastLevelEndsWithTheFinalComic)
+{
+  Open(50);
+  Lua("ReadFile( 'scripts/gamestyle.lua' )");
+  PlayFromStart();
+  EndWithScore(User()->mGoal);
+  ASSERT_TRUE(UntilPanel("gvpanelwin")) << mLog;
+  Lua("HideWinPanel()");
+  FramesUntil([&] { return mLoopModal->GetChildWindow("page", -1) != nullptr; });
+  ASSERT_NE(mLoopModal->GetChildWindow("page", -1), nullptr) << mLog;
+  mLoop = nullptr;
+  EXPECT_EQ(User()->mCurrLevel, 1u);
+  EXPECT_EQ(User()->mHighLevel, 51u);
+  EXPECT_EQ(User()->mMedals[TUserData::kMedalCompleted], 1);
+  TWindow* next = mLoopModal->GetChildWindow("continue", -1);
+  ASSERT_NE(next, nullptr);
+  next->GetCast<TButton>()->DoCommand();
+  Frame();
+  // The second page, with its own button.
+  TWindow* again = mLoopModal->GetChildWindow("continue", -1);
+  ASSERT_NE(again, nullptr) << mLog;
+  EXPECT_NE(mLoopModal->GetChildWindow("page", -1), nullptr);
 }
 
 }  // namespace
