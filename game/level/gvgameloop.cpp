@@ -20,6 +20,7 @@
 #include "foundation/userdata.h"
 #include "foundation/utils.h"
 #include "foundation/world.h"
+#include "level/gvepanelupgrade.h"
 #include "level/gvlevel.h"
 #include "level/gvpanelstars.h"
 #include "level/gvpanelstatus.h"
@@ -29,10 +30,6 @@
 #include "level/gvsound.h"
 #include "level/tutorial.h"
 #include "mac/debug.h"
-#if __has_include("level/gvepanelupgrade.h")
-#include "level/gvepanelupgrade.h"
-#define GASTROVA_HAS_ENDLESS_UPGRADE_PANEL 1
-#endif
 
 const char* const TGVGameLoop::kBlackoutTexture = "ui/surfaces/black";
 const char* const TGVGameLoop::kStatusChild = "gvpanelstatus";
@@ -68,19 +65,6 @@ void SetEnabled(TWindow* w, bool enabled)
   if (!w) return;
   unsigned flags = w->GetFlags();
   w->SetFlags(enabled ? flags | TWindow::kEnabled : flags & ~unsigned(TWindow::kEnabled));
-}
-
-// The endless mode of the level brings TGVLevel::EndlessUpgrade; until a level has it the
-// offer's choice is logged and dropped.
-template <class L>
-auto ApplyUpgrade(L* level, int id, int) -> decltype(level->EndlessUpgrade(id), void())
-{
-  level->EndlessUpgrade(id);
-}
-template <class L>
-void ApplyUpgrade(L*, int id, long)
-{
-  WriteDbg("The level takes no endless upgrade yet; upgrade %d dropped", id);
 }
 
 // The record the cheat keys change: the endless record in an endless game.
@@ -378,9 +362,7 @@ void TGVGameLoop::ResetLevel(bool restart)
   if (user && !IsStory(user))
   {
     user->mGoal = 0;
-#ifdef GASTROVA_HAS_ENDLESS_UPGRADE_PANEL
     TGVEPanelUpgrade::mShuffleNeed = true;
-#endif
   }
   HideWindows();
 }
@@ -416,7 +398,7 @@ void TGVGameLoop::PrevLevel()
 
 void TGVGameLoop::EndlessUpgrade(int id)
 {
-  if (mLevel) ApplyUpgrade(mLevel, id, 0);
+  if (mLevel) mLevel->EndlessUpgrade(id);
 }
 
 void TGVGameLoop::LevelStart()

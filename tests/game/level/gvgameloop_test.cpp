@@ -92,6 +92,14 @@ protected:
     Frame();
   }
 
+  void PlayFromStartEndless()
+  {
+    ASSERT_TRUE(UntilPanel("gvepanelstart")) << mLog;
+    Lua("HideEndlessStartPanel()");
+    ASSERT_LT(FramesUntil([&] { return LoopOnTop(); }), 500) << mLog;
+    Frame();
+  }
+
   int Count(const std::string& command)
   {
     return int(std::count(mCommands.begin(), mCommands.end(), command));
@@ -361,6 +369,42 @@ TEST_F(GVGameLoopTest, TheLastLevelEndsWithTheFinalComic)
   TWindow* again = mLoopModal->GetChildWindow("continue", -1);
   ASSERT_NE(again, nullptr) << mLog;
   EXPECT_NE(mLoopModal->GetChildWindow("page", -1), nullptr);
+}
+
+// An endless game ends with its finish panel; the restaurant's best score for the
+// difficulty is replaced only by a greater one, and play again starts a fresh game here.
+TEST_F(GVGameLoopTest, AnEndlessGameKeepsOnlyAGreaterBestScore)
+{
+  Open(1);
+  Frame();
+  ASSERT_NE(mLoop->GetLevel(), nullptr);
+  // The game set up as the endless map does it, medium in restaurant 1, then the level
+  // started anew.
+  testing::internal::CaptureStderr();
+  TSettings::GetInstance()->SetCurrentGameMode(TUserData::kEndlessMedium);
+  User()->SetCurrLevelNum(1);
+  mLog += testing::internal::GetCapturedStderr();
+  Lua("ResetLevel( false )");
+  User()->mEndlessBest[0][1] = 500;
+  ASSERT_TRUE(UntilPanel("gvepanelstart")) << mLog;
+  Lua("HideEndlessStartPanel()");
+  ASSERT_LT(FramesUntil([&] { return LoopOnTop(); }), 500) << mLog;
+  Frame();
+  ClearSounds();
+  User()->mEndlessData.levelscore = 500;
+  User()->mEndlessData.customerscanlose = 0;
+  ASSERT_TRUE(UntilPanel("gvepanelfinish")) << mLog;
+  EXPECT_EQ(CountSound(TGVGameLoop::kStingExpert), 1);
+  EXPECT_EQ(User()->mEndlessBest[0][1], 500);
+  EXPECT_EQ(ExitReasons().size(), 0u);
+  Lua("HideEndlessFailPanel()");
+  ASSERT_LT(FramesUntil([&] { return mLoop->IsFadingIn(); }), 500) << mLog;
+
+  PlayFromStartEndless();
+  User()->mEndlessData.levelscore = 501;
+  User()->mEndlessData.customerscanlose = 0;
+  ASSERT_TRUE(UntilPanel("gvepanelfinish")) << mLog;
+  EXPECT_EQ(User()->mEndlessBest[0][1], 501);
 }
 
 }  // namespace
