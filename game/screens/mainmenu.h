@@ -2,7 +2,7 @@
 #define GASTROVA_SCREENS_MAINMENU_H
 
 #include "core/ui/window.h"
-#include "foundation/scriptbinder.h"
+#include "screens/screenbinder.h"
 
 // The factory of main menus; its address is TMainMenu::ClassId().
 TWindow* TMainMenuDynamicCreate();
@@ -51,7 +51,7 @@ public:
 private:
   void Hide(const char* child);
 
-  TScriptBinder<TMainMenu> mBinder;
+  TScreenBinder<TMainMenu> mBinder;
 };
 
 #endif

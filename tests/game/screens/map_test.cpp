@@ -312,3 +312,21 @@ TEST(MapTexts, TheScriptTextsKeepTheirForm)
   EXPECT_EQ(std::string(TMap::kOpenButtonText).find("command= function() SetCurrLevelNum(%s); end"),
             std::string(TMap::kOpenButtonText).find("command="));
 }
+
+// A script that swaps one map for another (story for endless) builds the new one before
+// the old one is deleted; the new one's globals stay.
+TEST_F(MapTest, AMapSwappedForAnotherKeepsTheNewOnesGlobals)
+{
+  Progress(12, 11);
+  Make();
+  mModal->DestroyAllChildren();
+  TMap* second = Make();
+  ASSERT_NE(second, nullptr) << mLog;
+  Windows()->ClearDestroyedWindows();
+  for (const char* name : {"SetDifficulty", "ChooseRestaurant", "StartComicsTimer"})
+    EXPECT_EQ(Global(name), "function") << name;
+  Lua("ChooseRestaurant( 2 )");
+  EXPECT_EQ(second->GetChosenRestaurant(), 2);
+  Close();
+  for (const char* name : {"SetDifficulty", "ChooseRestaurant", "StartComicsTimer"}) EXPECT_EQ(Global(name), "nil") << name;
+}
