@@ -74,9 +74,10 @@ private:
     TGVStation* coffee = nullptr;
     TGVStation* jukebox = nullptr;
     std::vector<TGVCustomerPlace*> seats;
-    // The chef's markers: what he has been asked for, and how many he takes.
+    // The chef's markers: what he has been asked for, and how many he takes (three, as
+    // the cafe's chef, when he shows none).
     std::vector<int> chefOrders;
-    int chefRoom = 0;
+    int chefRoom = 3;
   };
 
   void Look(TGVLevel& level, sView& view) const;
