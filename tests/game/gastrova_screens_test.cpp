@@ -41,6 +41,8 @@ const int kListRow0[] = {240, 150};
 const int kListRow1[] = {240, 204};
 const int kMapBack[] = {42, 40};
 const int kMapPlay[] = {683, 498};
+const int kMapSwitch[] = {700, 36};
+const int kMapCafe2[] = {285, 130};
 const int kMute[] = {512, 340};
 const int kFullScreen[] = {512, 384};
 const int kOptionsOk[] = {400, 431};
@@ -296,9 +298,20 @@ TEST_F(GastrovaScreens, OnlyThisMachinesCheatCodeOpensTheDeveloperKey)
   ASSERT_EQ(code.size(), 16u);
   TScript right = Script(true);
   right.Wait(3000).Key("o").Wait(300).Click(kPlay[0], kPlay[1]).Wait(1500).Capture("map-all");
+  // The endless map names the restaurant under the pointer with its best scores; Story
+  // goes back to the story map.
+  right.Click(kMapSwitch[0], kMapSwitch[1]).Wait(1500).Move(kMapCafe2[0], kMapCafe2[1]).Wait(500);
+  right.Capture("map-endless").Click(kMapSwitch[0], kMapSwitch[1]).Wait(1500).Capture("map-story-again");
   right.Click(kMapBack[0], kMapBack[1]).Wait(1000);
   run = Run("right", right, {"--cheat=" + code});
   EXPECT_TRUE(Has(run.states, "LatestLevelStory\t50")) << run.states;
+  TImage endless = Shot("map-endless");
+  // Three difficulty buttons on the board and the pointed restaurant's name; back on the
+  // story map its level marks show again.
+  EXPECT_GT(Tomato(endless, 50, 460, 210, 495), 2000);
+  EXPECT_GT(Tomato(endless, 450, 460, 610, 495), 2000);
+  EXPECT_GT(LightPixels(endless, 200, 14, 600, 56), 200);
+  EXPECT_GT(CountColour(Shot("map-story-again"), 100, 462, 144, 506, {255, 244, 224}, 10), 300);
   {
     TSave save(mHome);
     for (const char* world : {"world1", "world2", "world3", "world4", "world5"}) EXPECT_EQ(save.Int(world, 0), 1) << world;
