@@ -6,14 +6,10 @@ ReadFile( "scripts/map_parts.lua" )
 
 local look = gMapLook
 
--- The chosen level through the loading screen of its restaurant, as the level window
--- plays it.
+-- The chosen level through the game's one start of a story level, which loads its
+-- restaurant and opens the shop or the level screen.
 local function StartStory()
-  SetCurrentGameMode( 0 )
-  SetCurrLevelNum( GetCurrLevelNum() )
-  gLoadingPicture = "ui/loading/restaurant" .. MapRestaurantOf( GetCurrLevelNum() ) .. ".png"
-  SetLoadPart( 2 )
-  SwapToModal( "scripts/loader.lua" )
+  SwapToModal( "scripts/story_level.lua" )
 end
 
 local function ToEndless()
