@@ -109,6 +109,14 @@ private:
   std::unique_ptr<TPrefs> mPrefs;
 };
 
+// The game's clock follows the frames, at most 60 ms a frame: under the sanitizers frames
+// come slower than that, so the waits for the kitchen and the guests stretch.
+int Slow(int ms)
+{
+  const char* asan = getenv("ASAN_OPTIONS");
+  return asan && *asan ? ms * 5 / 2 : ms;
+}
+
 class GastrovaLevel : public testing::Test
 {
 protected:
@@ -159,16 +167,16 @@ TEST_F(GastrovaLevel, FromTheMenuThroughLevelOneToLevelTwo)
   one.Capture("level1-hint");
   // The walk-through's first guest: from the line onto the first seat, where she orders.
   one.Move(kFirstInLine[0], kFirstInLine[1]).Down(kFirstInLine[0], kFirstInLine[1]).Wait(200);
-  one.Move(150, 420).Move(kSeat1Drop[0], kSeat1Drop[1]).Wait(200).Up(kSeat1Drop[0], kSeat1Drop[1]).Wait(5000);
+  one.Move(150, 420).Move(kSeat1Drop[0], kSeat1Drop[1]).Wait(200).Up(kSeat1Drop[0], kSeat1Drop[1]).Wait(Slow(5000));
   // The chef's sandwich from the board, over the counter, to the guest.
-  one.Move(kSandwichBoard[0], kSandwichBoard[1]).Click(kSandwichBoard[0], kSandwichBoard[1]).Wait(12000);
-  one.Move(kCounterPlace[0], kCounterPlace[1]).Click(kCounterPlace[0], kCounterPlace[1]).Wait(3000);
-  one.Move(kSeat1[0], kSeat1[1]).Click(kSeat1[0], kSeat1[1]).Wait(15000);
+  one.Move(kSandwichBoard[0], kSandwichBoard[1]).Click(kSandwichBoard[0], kSandwichBoard[1]).Wait(Slow(12000));
+  one.Move(kCounterPlace[0], kCounterPlace[1]).Click(kCounterPlace[0], kCounterPlace[1]).Wait(Slow(3000));
+  one.Move(kSeat1[0], kSeat1[1]).Click(kSeat1[0], kSeat1[1]).Wait(Slow(15000));
   // The bill, the plate, the bin; the day has ended meanwhile, and the hint still up about
   // the next guests is skipped, so the level ends.
-  one.Click(kSeat1[0], kSeat1[1]).Wait(6000).Click(kSeat1[0], kSeat1[1]).Wait(3000);
-  one.Move(kBin[0], kBin[1]).Click(kBin[0], kBin[1]).Wait(4000).Capture("level1-served");
-  one.Move(kSkip[0], kSkip[1]).Click(kSkip[0], kSkip[1]).Wait(8000).Capture("level1-won");
+  one.Click(kSeat1[0], kSeat1[1]).Wait(Slow(6000)).Click(kSeat1[0], kSeat1[1]).Wait(Slow(3000));
+  one.Move(kBin[0], kBin[1]).Click(kBin[0], kBin[1]).Wait(Slow(4000)).Capture("level1-served");
+  one.Move(kSkip[0], kSkip[1]).Click(kSkip[0], kSkip[1]).Wait(Slow(8000)).Capture("level1-won");
   one.Move(kPanelButton[0], kPanelButton[1]).Click(kPanelButton[0], kPanelButton[1]).Wait(4000);
   one.Capture("level2-start");
   // The game closed from the level: the quit dialog asks first.
