@@ -265,18 +265,14 @@ def hiscore_background():
     for x in range(0, w, 40):
         body.append(svg.rect(x, 0, 20, h, style.PAPER_DARK, opacity=0.35))
     # The board the table is written on, and the plain strip on the right for the buttons.
-    body.append(svg.rect(50, 116, 700, 410, style.SHADOW, 22, opacity=style.SHADOW_OPACITY))
-    body.append(svg.rect(46, 110, 700, 410, style.CREAM, 22, style.INK, style.OUTLINE))
-    body.append(svg.rect(58, 122, 676, 386, "none", 14, style.PAPER_DARK, 2.5))
-    # Laurels and cups around the title.
+    body.append(svg.rect(50, 142, 700, 382, style.SHADOW, 22, opacity=style.SHADOW_OPACITY))
+    body.append(svg.rect(46, 136, 700, 382, style.CREAM, 22, style.INK, style.OUTLINE))
+    body.append(svg.rect(58, 148, 676, 358, "none", 14, style.PAPER_DARK, 2.5))
+    # A gold coin with a star on each side of the title.
     for side in (-1, 1):
         cx = 400 + side * 250
-        body.append(coin(cx, 50, 22))
-        body.append(scenery.star(cx, 50, 12, style.WHITE))
-        for i in range(5):
-            a = math.radians(200 - i * 22) if side < 0 else math.radians(-20 + i * 22)
-            lx, ly = 400 + side * 150 + math.cos(a) * 40 * side, 70 + math.sin(a) * 24
-            body.append(svg.ellipse(lx, ly, 10, 5, style.MINT, style.INK, 1.5))
+        body.append(coin(cx, 48, 22))
+        body.append(scenery.star(cx, 48, 12, style.WHITE))
     body.append(svg.rect(0, h - 36, w, 36, style.WOOD, 0))
     body.append(svg.line(0, h - 36, w, h - 36, style.INK, 3))
     return svg.still("hiscore/highscore_background", w, h, "".join(body))
