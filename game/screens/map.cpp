@@ -11,6 +11,7 @@
 #include "core/ui/text.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowstyle.h"
+#include "foundation/configreader.h"
 #include "foundation/metrics.h"
 #include "foundation/resourcemanager.h"
 #include "foundation/userdata.h"
@@ -71,6 +72,15 @@ void RunLua(TWindow* window, const str& text)
 str LevelName(unsigned level)
 {
   return str::getFormatted("level%u", level);
+}
+
+// A restaurant whose level pack is missing or holds no first level cannot be played; the
+// resource manager has said which file.
+bool HasLevels(int restaurant)
+{
+  TResourceManager* resources = TResourceManager::GetInstance();
+  TXmlNode* pack = resources ? resources->GetXml(str::getFormatted("config/levels/pack%d.xml", restaurant)) : nullptr;
+  return TConfigReader::OptionalChild(TConfigReader::OptionalChild(pack, "levels"), "level1") != nullptr;
 }
 
 }  // namespace
@@ -171,20 +181,22 @@ void TMap::PostChildrenInit(TWindowStyle& style)
   if (story) user->SetCurrLevelNum(user->mCurrLevel);
   for (int r = 1; r <= kWorlds; ++r)
   {
-    EnableWorld(r, user->mWorlds[r - 1] == 1);
+    const bool playable = HasLevels(r);
+    EnableWorld(r, user->mWorlds[r - 1] == 1 && playable);
     if (!story) continue;
     for (int k = 1; k <= kLevelButtons; ++k)
     {
       unsigned level = unsigned(kLevelsPerWorld * (r - 1) + k);
       int x = int(mLevelPositions[k - 1].x);
       int y = int(mLevelPositions[k - 1].y);
-      if (user->mHighLevel < level)
+      if (user->mHighLevel < level || !playable)
         AddLockedButton(level, x, y);
       else
         AddButton(level, x, y, user->mLevels[level].expertcollected == 1 ? kExpertGraphics : kGoalGraphics);
     }
   }
   if (story) ChooseRestaurant(int(user->mWorld));
+  if (story && !HasLevels(int(user->mWorld))) Show(kPlayWindow, false);
 }
 
 void TMap::AddLockedButton(unsigned level, int x, int y)
