@@ -295,6 +295,14 @@ TEST_F(GVGameLoopTest, TheMainMenuDropsWhatTheLevelChangedAndGoesThroughTheLoade
 TEST_F(GVGameLoopTest, DeveloperKeysAnswerOnlyInCheatMode)
 {
   Open(2);
+  // Before the first level the reload key reloads the configuration only, without a sound.
+  TPlatform::SetConfig(TPlatform::kCheatMode, "1");
+  const unsigned generation = TResourceManager::GetInstance()->GetXmlGeneration();
+  EXPECT_TRUE(mLoop->OnKeyDown('r', 0));
+  EXPECT_NE(TResourceManager::GetInstance()->GetXmlGeneration(), generation);
+  EXPECT_EQ(CountSound(TGVGameLoop::kCheatSound), 0);
+  EXPECT_EQ(mLoop->GetLevel(), nullptr);
+  TPlatform::SetConfig(TPlatform::kCheatMode, "0");
   PlayFromStart();
   ClearSounds();
   const float left = User()->mTimeLeft;
