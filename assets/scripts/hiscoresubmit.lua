@@ -34,6 +34,18 @@ local function Label( label, row )
                     h = layout.label_h, label = label, flags = kHAlignLeft + kVAlignCenter }
 end
 
+-- A dialog button that closes the dialog itself: the dialog is no modal of the script's
+-- own, so the button names the modal it lies in.
+local function CloseButton( name, x, label, cancel )
+  return Button
+  {
+    name = name, x = x, y = layout.buttons_y, type = kPush, scale = gLook.small_scale, graphics = kPushLook,
+    sound = kClickSound, rolloversound = kRolloverSound, close = true, cancel = cancel,
+    Text{ name = "label", x = 0, y = 0, w = gLook.small_w, h = gLook.small_h, flags = kHAlignCenter + kVAlignCenter,
+          label = label, font = { kFontTitle, gLook.small_text, kColourCream } },
+  }
+end
+
 local function Send()
   SubmitToServer( GetLabel( "nameedit" ), GetLabel( "accountedit" ), GetLabel( "passedit" ),
                   GetButtonToggleState( "remember" ) )
@@ -69,14 +81,12 @@ MakeDialog
             sound = kClickSound },
     PushButton{ name = "submittoserver", x = layout.send_x, y = layout.buttons_y, label = "submit_send", small = true,
                 default = true, command = Send },
-    PushButton{ name = "cancel", x = layout.cancel_x, y = layout.buttons_y, label = "submit_cancel", small = true,
-                cancel = true, command = function() CloseWindow() end },
+    CloseButton( "cancel", layout.cancel_x, "submit_cancel", true ),
     PanelText{ name = "submitconnect", x = 20, y = layout.message_y, w = layout.panel_w - 40, h = layout.message_h,
                label = "submit_connect" },
     PanelText{ name = "submiterror", x = 20, y = layout.message_y, w = layout.panel_w - 40, h = layout.message_h,
                colour = kColourWarning },
-    PushButton{ name = "submiterrorok", x = ( layout.panel_w - gLook.small_w ) / 2, y = layout.buttons_y,
-                label = "submit_ok", small = true, command = function() CloseWindow() end },
+    CloseButton( "submiterrorok", ( layout.panel_w - gLook.small_w ) / 2, "submit_ok", false ),
   },
 }
 -- The starting values go in as values, never as script text.

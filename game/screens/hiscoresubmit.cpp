@@ -119,7 +119,9 @@ void THiscoreSubmit::Show(const char* name, bool shown)
 
 bool THiscoreSubmit::OnMessage(TMessage* message)
 {
-  if (!message || message->GetType() != TMessage::kTextEditChanged) return false;
+  if (!message) return false;
+  // Closing goes on to the modal base, which pops the dialog.
+  if (message->GetType() != TMessage::kTextEditChanged) return TModalWindow::OnMessage(message);
   bool any = false;
   for (const char* name : {"nameedit", "accountedit"})
   {
