@@ -17,6 +17,7 @@
 #include "foundation/leveldata.h"
 #include "foundation/loader.h"
 #include "foundation/utils.h"
+#include "level/gvgameloop.h"
 #include "level/gvitemcodes.h"
 #include "level/gvvessa.h"
 #include "levelmousedriver.h"
@@ -336,6 +337,11 @@ TEST_P(StoryShopTest, BuysBetweenLevelsAndTheNextLevelShowsIt)
     visit.level = n;
     const bool shop = ShopComes();
     EXPECT_EQ(shop, n >= 3 && n != first) << "the loader's rule";
+    // The level window that won the level before sends the player the same way.
+    if (n != first)
+    {
+      EXPECT_EQ(TGVGameLoop::NextStepAfter(n - 1, n - first, world) == TGVGameLoop::kNextShop, shop);
+    }
     if (shop)
     {
       Shop(visit);
