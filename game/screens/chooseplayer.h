@@ -2,7 +2,7 @@
 #define GASTROVA_SCREENS_CHOOSEPLAYER_H
 
 #include "core/ui/window.h"
-#include "screens/screenbinder.h"
+#include "foundation/scriptbinder.h"
 
 // The factory of player lists; its address is TChoosePlayer::ClassId().
 TWindow* TChoosePlayerDynamicCreate();
@@ -40,7 +40,7 @@ public:
 
 private:
   int mSelectedAtOpen;
-  TScreenBinder<TChoosePlayer> mBinder;
+  TScriptBinder<TChoosePlayer> mBinder;
 };
 
 #endif

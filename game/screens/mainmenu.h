@@ -2,7 +2,7 @@
 #define GASTROVA_SCREENS_MAINMENU_H
 
 #include "core/ui/window.h"
-#include "screens/screenbinder.h"
+#include "foundation/scriptbinder.h"
 
 // The factory of main menus; its address is TMainMenu::ClassId().
 TWindow* TMainMenuDynamicCreate();
@@ -51,7 +51,7 @@ public:
 private:
   void Hide(const char* child);
 
-  TScreenBinder<TMainMenu> mBinder;
+  TScriptBinder<TMainMenu> mBinder;
 };
 
 #endif

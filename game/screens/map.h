@@ -5,7 +5,7 @@
 
 #include "core/base/vec.h"
 #include "core/ui/window.h"
-#include "screens/screenbinder.h"
+#include "foundation/scriptbinder.h"
 
 class TAnimatedSprite;
 class TButton;
@@ -81,7 +81,7 @@ private:
   boost::shared_ptr<TSprite> mBackground;
   int mChosenRestaurant;
   TVec2 mFireOffset;
-  TScreenBinder<TMap> mBinder;
+  TScriptBinder<TMap> mBinder;
 };
 
 #endif

@@ -2,7 +2,7 @@
 #define GASTROVA_SCREENS_OPTIONS_H
 
 #include "core/ui/window.h"
-#include "screens/screenbinder.h"
+#include "foundation/scriptbinder.h"
 
 class TButton;
 class TSlider;
@@ -49,7 +49,7 @@ private:
   TSlider* FindSlider(const char* name);
 
   TButton* mFullScreenButton;
-  TScreenBinder<TOptions> mBinder;
+  TScriptBinder<TOptions> mBinder;
 };
 
 #endif
