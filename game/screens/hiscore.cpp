@@ -106,7 +106,7 @@ TWindow* THiscoreDynamicCreate()
 
 THiscore::THiscore()
   : mState(kLocalShown), mResult(kNoResult), mHiscores(nullptr), mCategory(0), mFirstRow(0), mGameMode(nullptr),
-    mBinder(this), mPreviousGetState(LUA_NOREF), mLuaState(ScriptState())
+    mBinder(this), mPreviousGetState(LUA_NOREF), mOwnGetState(LUA_NOREF), mLuaState(ScriptState())
 {
   if (TSettings* settings = TSettings::GetInstance()) mHiscores = settings->GetHiscores();
   for (int i = 0; i < kRows; ++i)
@@ -124,23 +124,42 @@ THiscore::THiscore()
          ("UpdateText", &THiscore::UpdateText)
          ("LaunchPrivacyPolicy", &THiscore::LaunchPrivacyPolicy)
          ("LaunchHollenby", &THiscore::LaunchHollenby);
+  if (mLuaState)
+  {
+    lua_getglobal(mLuaState, kGetState);
+    mOwnGetState = luaL_ref(mLuaState, LUA_REGISTRYINDEX);
+  }
 }
 
 THiscore::~THiscore()
 {
+  // The script may have gone first at shutdown; its state is then not ours to touch.
+  bool live = mLuaState && ScriptState() == mLuaState;
+  int now = LUA_NOREF;
+  if (live)
+  {
+    lua_getglobal(mLuaState, kGetState);
+    now = luaL_ref(mLuaState, LUA_REGISTRYINDEX);
+  }
   mBinder.UnbindAll();
-  RestorePreviousGetState();
+  if (live) RestorePreviousGetState(now);
 }
 
-void THiscore::RestorePreviousGetState()
+void THiscore::RestorePreviousGetState(int now)
 {
-  // The script may have gone first at shutdown; its state is then not ours to touch.
-  if (!mLuaState || ScriptState() != mLuaState || mPreviousGetState == LUA_NOREF) return;
-  lua_pushstring(mLuaState, kGetState);
-  lua_getref(mLuaState, mPreviousGetState);
-  lua_settable(mLuaState, LUA_GLOBALSINDEX);
-  luaL_unref(mLuaState, LUA_REGISTRYINDEX, mPreviousGetState);
-  mPreviousGetState = LUA_NOREF;
+  lua_State* L = mLuaState;
+  lua_getref(L, now);
+  lua_getref(L, mOwnGetState);
+  bool ours = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  // The binding this screen replaced comes back; one that replaced this screen's stays.
+  lua_pushstring(L, kGetState);
+  lua_getref(L, ours ? mPreviousGetState : now);
+  lua_settable(L, LUA_GLOBALSINDEX);
+  luaL_unref(L, LUA_REGISTRYINDEX, now);
+  luaL_unref(L, LUA_REGISTRYINDEX, mPreviousGetState);
+  luaL_unref(L, LUA_REGISTRYINDEX, mOwnGetState);
+  mPreviousGetState = mOwnGetState = LUA_NOREF;
 }
 
 bool THiscore::OnDirtyRect(TRect* rect)

@@ -84,7 +84,8 @@ private:
   void FillRow(int line, bool local, int row);
   void ChangeGameMode(int step);
   void ChangeCategory(int step);
-  void RestorePreviousGetState();
+  // now: a registry reference of the GetState binding at the screen's end.
+  void RestorePreviousGetState(int now);
 
   int mState;
   int mResult;
@@ -100,6 +101,8 @@ private:
   TScriptBinder<THiscore> mBinder;
   // The binding of GetState before this screen took it (a registry reference).
   int mPreviousGetState;
+  // This screen's own binding, to know whether it still holds the name.
+  int mOwnGetState;
   lua_State* mLuaState;
 };
 

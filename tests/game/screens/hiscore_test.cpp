@@ -301,3 +301,26 @@ TEST_F(HiscoreTest, AServiceMessageIsShownAsText)
   ASSERT_EQ(screen->GetState(), THiscore::kFailed);
   EXPECT_EQ(std::string(screen->GetErrorText().c_str()), "The service is closed for repairs");
 }
+
+TEST_F(HiscoreTest, NestedScreensGiveGetStateBackInTurn)
+{
+  Lua("gChannelGetState = GetState");
+  THiscore* outer = new THiscore;
+  Lua("gOuterGetState = GetState");
+  EXPECT_EQ(Eval("GetState == gChannelGetState"), "false");
+  THiscore* inner = new THiscore;
+  EXPECT_EQ(Eval("GetState == gOuterGetState"), "false");
+  delete inner;
+  EXPECT_EQ(Eval("GetState == gOuterGetState"), "true");
+  EXPECT_EQ(Eval("GetState()"), "0");
+  delete outer;
+  EXPECT_EQ(Eval("GetState == gChannelGetState"), "true");
+
+  // A screen that goes while a later one holds the name leaves that one's binding alone.
+  THiscore* first = new THiscore;
+  THiscore* second = new THiscore;
+  Lua("gSecondGetState = GetState");
+  delete first;
+  EXPECT_EQ(Eval("GetState == gSecondGetState"), "true");
+  delete second;
+}
