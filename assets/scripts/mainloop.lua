@@ -6,7 +6,12 @@ ReadFile( "scripts/gamestyle.lua" )
 
 return function()
   while true do
-    local choice = DoModal( "scripts/mainmenu.lua" )
+    local choice, unread = DoModal( "scripts/mainmenu.lua" )
+    if unread then
+      -- Without its menu the game has nothing to show; the line before says why it ends.
+      PostMessage( CreateNamedMessage( kQuitNow, "" ) )
+      return
+    end
     if choice == "play" then
       DoModal( "scripts/story_level.lua" )
       -- Whatever way the level screen went, its pause permission goes with it.

@@ -3,6 +3,7 @@
 #include "core/app/gamestatelog.h"
 #include "core/app/platform.h"
 #include "core/gfx/renderer.h"
+#include "core/io/file.h"
 #include "core/io/stringtable.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowscript.h"
@@ -16,6 +17,7 @@
 #include "foundation/statistics.h"
 #include "foundation/utils.h"
 #include "level/gvroomcontract.h"
+#include "mac/debug.h"
 #include "mac/hollenbyexec.h"
 #include "restaurant/gvrestaurantcontract.h"
 #include "windowtypes.h"
@@ -47,6 +49,8 @@ void Main(TPlatform* platform, const char*)
   // The test hook sees the session's commands from the first one on.
   TGameStateLog::InstallFromEnvironment();
   TMetrics::Initialize();
+  // Without its texts the game still runs, its labels in place of them; say why once.
+  if (!TFile::Exists("strings.xml")) WriteDbg("String table strings.xml is missing; labels show in place of texts");
   if (TStringTable* strings = platform->GetStringTable())
     platform->SetWindowTitle(strings->GetString("windowtitle", "", "", "", "", ""));
 

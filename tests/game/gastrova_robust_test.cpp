@@ -64,6 +64,9 @@ struct TDamageCase
   // Lines of the error stream naming the file at most; the decoder of a picture and its
   // asset set each say their part.
   int maxLines;
+  // What those lines name, when not the file's whole path: an asset is named without its
+  // extension when no file of any kind is found for it.
+  const char* named = nullptr;
 };
 
 const TDamageCase kDamageCases[] = {
@@ -72,6 +75,9 @@ const TDamageCase kDamageCases[] = {
   {"WindowScript", "scripts/options.lua", kGarble, kOpenOptions, 1},
   {"Picture", "ui/surfaces/mainmenu.png", kCut, kMenuOnly, 4},
   {"StringTable", "strings.xml", kCut, kMenuOnly, 1},
+  {"StringTableGone", "strings.xml", kRemove, kMenuOnly, 1},
+  {"StationFileGone", "config/3/o_main_left.xml", kRemove, kMenuOnly, 1},
+  {"PictureGone", "ui/surfaces/mainmenu.png", kRemove, kMenuOnly, 1, "ui/surfaces/mainmenu"},
 };
 
 void Damage(const fs::path& file, EDamage damage)
@@ -132,7 +138,8 @@ TEST_P(GastrovaDamagedData, StartsOnTheMenuAndNamesTheFileOnce)
             3000)
     << run.err;
   int naming = 0;
-  for (const std::string& line : Lines(run.err)) naming += line.find(c.file) != std::string::npos;
+  const std::string named = c.named ? c.named : c.file;
+  for (const std::string& line : Lines(run.err)) naming += line.find(named) != std::string::npos;
   EXPECT_GE(naming, 1) << run.err;
   EXPECT_LE(naming, c.maxLines) << run.err;
   if (c.visit == kMapAndStart)
@@ -149,6 +156,28 @@ TEST_P(GastrovaDamagedData, StartsOnTheMenuAndNamesTheFileOnce)
 
 INSTANTIATE_TEST_SUITE_P(Files, GastrovaDamagedData, ::testing::ValuesIn(kDamageCases),
                          [](const ::testing::TestParamInfo<TDamageCase>& info) { return std::string(info.param.name); });
+
+// Without the menu's own script there is nothing to show: the game ends by itself, having
+// said which file it could not read.
+TEST(GastrovaDamagedMenu, AMissingMenuScriptEndsTheGameWithOneLine)
+{
+  ASSERT_EQ(access(GASTROVA_PROGRAM, X_OK), 0) << GASTROVA_PROGRAM;
+  std::string home = MakeHome("menu");
+  ASSERT_FALSE(home.empty());
+  const fs::path resources = fs::path(home) / "resources";
+  fs::copy(GASTROVA_RESOURCES_DIR, resources, fs::copy_options::recursive);
+  fs::remove(resources / "assets" / "scripts" / "mainmenu.lua");
+  TScript script(home);
+  script.Wait(20000);
+  TRun run = RunGame(home, "menu", script.Text(), {"QUILLON_RESOURCES=" + resources.string()});
+  ASSERT_FALSE(run.timedOut) << run.err;
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
+  int naming = 0;
+  for (const std::string& line : Lines(run.err)) naming += line.find("scripts/mainmenu.lua") != std::string::npos;
+  EXPECT_EQ(naming, 1) << run.err;
+  if (!testing::Test::HasFailure()) fs::remove_all(home);
+}
 
 // The save as a restarted game reads it, through the game's own store; the lines the
 // store logs while reading tell whether it found the file damaged.
