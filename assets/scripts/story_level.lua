@@ -6,6 +6,10 @@
 -- the main menu through the loader.
 SetCurrentGameMode( 0 )
 SetCurrLevelNum( GetCurrLevelNum() )
-gLoadingPicture = "ui/loading/restaurant" .. ( math.floor( ( GetCurrLevelNum() - 1 ) / 10 ) + 1 ) .. ".png"
+local restaurant = 1
+while restaurant < 5 and GetCurrLevelNum() > restaurant * 10 do
+  restaurant = restaurant + 1
+end
+gLoadingPicture = "ui/loading/restaurant" .. restaurant .. ".png"
 SetLoadPart( 2 )
 ReadFile( "scripts/loader.lua" )
