@@ -10,10 +10,11 @@
 #include "lpcdstr.h"
 #include "lua.h"
 
-// Sets script globals to members of one object in the window script's Lua state and takes
-// them away with it, but only those that still hold its own functions: a window swapped for
-// another of its kind is deleted after the new one bound the same names, which must keep
-// working. Does nothing while there is no window script. Main thread only.
+// Sets script globals to members of one object in the window script's Lua state; UnbindAll,
+// called by the owner's destructor, takes away only those that still hold its own functions:
+// a window swapped for another of its kind is deleted after the new one bound the same
+// names, which must keep working. Does nothing while there is no window script. Main thread
+// only.
 template <class T>
 class TScriptBinder
 {
@@ -21,7 +22,9 @@ public:
   explicit TScriptBinder(T* self) : mSelf(self), mState(CurrentState()) {}
   TScriptBinder(const TScriptBinder&) = delete;
   TScriptBinder& operator=(const TScriptBinder&) = delete;
-  ~TScriptBinder() { UnbindAll(); }
+  // An owner that never unbinds leaves its globals as the scripts knew them (dead once it
+  // invalidated its bindings); only the registry lets go of them.
+  ~TScriptBinder() { Release(); }
 
   template <class F>
   TScriptBinder& operator()(const char* name, F member)
@@ -43,17 +46,14 @@ public:
   void UnbindAll()
   {
     LPCD::InvalidateBindings(mSelf);
-    // The script may have gone first at shutdown; its state is then no longer ours to touch.
-    if (mState && CurrentState() == mState)
+    if (Reachable())
     {
       for (const TBound& bound : mNames)
       {
-        lua_rawgeti(mState, LUA_REGISTRYINDEX, bound.mRef);
-        // A new state at the old one's address holds something else there, not ours to free.
-        bool kept = lua_topointer(mState, -1) == bound.mFunction;
+        if (!Kept(bound)) continue;
         lua_pushstring(mState, bound.mName);
         lua_gettable(mState, LUA_GLOBALSINDEX);
-        bool ours = kept && lua_rawequal(mState, -1, -2) != 0;
+        bool ours = lua_rawequal(mState, -1, -2) != 0;
         lua_pop(mState, 2);
         if (ours)
         {
@@ -61,10 +61,9 @@ public:
           lua_pushnil(mState);
           lua_settable(mState, LUA_GLOBALSINDEX);
         }
-        if (kept) luaL_unref(mState, LUA_REGISTRYINDEX, bound.mRef);
       }
     }
-    mNames.clear();
+    Release();
   }
 
 private:
@@ -80,6 +79,33 @@ private:
     TWindowManager* wm = TWindowManager::GetInstance();
     TWindowScript* script = wm ? wm->GetScript() : nullptr;
     return script ? script->GetState() : nullptr;
+  }
+
+  // The script may have gone first at shutdown; its state is then no longer ours to touch.
+  bool Reachable() const { return mState && CurrentState() == mState; }
+
+  // Pushes the kept function when the registry still holds it; a new state at the old one's
+  // address holds something else there, not ours to free.
+  bool Kept(const TBound& bound)
+  {
+    lua_rawgeti(mState, LUA_REGISTRYINDEX, bound.mRef);
+    if (lua_topointer(mState, -1) == bound.mFunction) return true;
+    lua_pop(mState, 1);
+    return false;
+  }
+
+  void Release()
+  {
+    if (Reachable())
+    {
+      for (const TBound& bound : mNames)
+      {
+        if (!Kept(bound)) continue;
+        lua_pop(mState, 1);
+        luaL_unref(mState, LUA_REGISTRYINDEX, bound.mRef);
+      }
+    }
+    mNames.clear();
   }
 
   T* mSelf;

@@ -126,17 +126,22 @@ TEST_F(TScriptBinderTest, AGlobalTheScriptSetOverOursStaysAndNoReferenceOutlives
   EXPECT_EQ(FunctionsInRegistry(), before);
 }
 
-TEST_F(TScriptBinderTest, AnOwnerThatNeverUnbindsLosesItsNamesWithTheBinder)
+TEST_F(TScriptBinderTest, AnOwnerThatNeverUnbindsLeavesItsGlobalsDeadButNoReference)
 {
   struct TPlain
   {
     TPlain() : mBinder(this) { mBinder("Plain", &TPlain::Get); }
+    ~TPlain() { LPCD::InvalidateBindings(this); }
     int Get() { return 1; }
     TScriptBinder<TPlain> mBinder;
   };
+  int before = FunctionsInRegistry();
   {
     TPlain plain;
-    EXPECT_EQ(Global("Plain"), "function");
+    Lua("one = Plain()");
+    EXPECT_EQ(Global("one"), "1");
   }
-  EXPECT_EQ(Global("Plain"), "nil");
+  EXPECT_EQ(Global("Plain"), "function");
+  EXPECT_NE(Lua("Plain()"), "");
+  EXPECT_EQ(FunctionsInRegistry(), before);
 }
