@@ -79,6 +79,9 @@ struct sVisit
   std::vector<int> costs;
   // The working record as the visit left it.
   TLevelData record;
+  // What the next level's scene showed of it.
+  std::string scene;
+  int score = 0;
 };
 
 // The record's fields a purchase may raise: the upgrade counters and the counters level.
@@ -264,6 +267,36 @@ protected:
     }
   }
 
+  // One line of what the level shows of the upgrades: the waitress's speed, the chef's
+  // cook time, the main stations of each side (faster ones in brackets), the decor.
+  std::string Scene()
+  {
+    std::string line = "waitress " + std::to_string(int(mLevel->GetVessa()->GetSpeed()));
+    for (TGVGameObject* object : mLevel->GetObjects())
+      if (auto* cook = dynamic_cast<TGVCook*>(object))
+        line += std::string(", chef ") + str::getFormatted("%.2f", cook->GetCookTime(TGVItemCodes::kItemCentre1)).c_str() + " s";
+    int stations[2] = {}, faster[2] = {};
+    for (TGVGameObject* object : mLevel->GetObjects())
+      if (auto* st = dynamic_cast<TGVMainSt*>(object))
+      {
+        ++stations[st->IsLeft() ? 0 : 1];
+        faster[st->IsLeft() ? 0 : 1] += st->GetUpgradeLevel() == 2;
+      }
+    line += ", stations " + std::to_string(stations[0]) + "(" + std::to_string(faster[0]) + ") left " +
+            std::to_string(stations[1]) + "(" + std::to_string(faster[1]) + ") right";
+    const TLevelData& r = Record();
+    line += ", decor";
+    const size_t plain = line.size();
+    const std::pair<int TLevelData::*, const char*> decor[] = {
+      {&TLevelData::upginterior01, " 1"}, {&TLevelData::upginterior02, " 2"}, {&TLevelData::upginterior03, " 3"},
+      {&TLevelData::upgwall, " wall"}, {&TLevelData::upgfloor, " floor"}};
+    for (const auto& d : decor)
+      if (r.*d.first != 0) line += d.second;
+    if (r.counters > 1) line += " counters";
+    if (line.size() == plain) line += " none";
+    return line;
+  }
+
   // Plays the current level to its end as the test player; true when won.
   bool Play(int* score)
   {
@@ -358,8 +391,10 @@ TEST_P(StoryShopTest, BuysBetweenLevelsAndTheNextLevelShowsIt)
     // Everything bought so far, not only in this visit, is in the scene.
     owned.insert(visit.bought.begin(), visit.bought.end());
     for (int id : owned) EXPECT_EQ(Shown(id, &unchecked), "") << U::msXmlTag[id].c_str() << " is not in the scene";
+    visit.scene = Scene();
     int score = 0;
     const bool won = Play(&score);
+    visit.score = score;
     DropLevel();
     EXPECT_TRUE(won) << "level " << n << ": " << score << " of goal " << User()->GetLevelGoal();
     User()->UpdateLevelData(false);
@@ -369,13 +404,14 @@ TEST_P(StoryShopTest, BuysBetweenLevelsAndTheNextLevelShowsIt)
     visits.push_back(visit);
   }
 
-  std::printf("restaurant %u: level, cash in the shop, bought (cost), cash left\n", world);
+  std::printf("restaurant %u: level, cash in the shop, bought (cost), cash left; the level's scene; its score\n", world);
   for (const sVisit& v : visits)
   {
     if (v.cashBefore == 0 && v.bought.empty()) continue;
     std::printf("  %2u %6lld:", v.level, static_cast<long long>(v.cashBefore));
     for (size_t k = 0; k < v.bought.size(); ++k) std::printf(" %s (%d)", U::msXmlTag[v.bought[k]].c_str(), v.costs[k]);
     std::printf("%s -> %lld\n", v.bought.empty() ? " nothing" : "", static_cast<long long>(v.cashAfter));
+    std::printf("       %s; scored %d\n", v.scene.c_str(), v.score);
   }
   if (mPictures)
   {
