@@ -73,15 +73,18 @@ inline TPlatform* Platform()
   return platform;
 }
 
-// The input as the file of that path (the bytes stay the caller's), every configuration
-// file read again, and the player's nodes looked up in the new trees.
+// The input as the file of that path (the bytes stay the caller's), that file read again,
+// and the player's nodes looked up in the new trees.
 inline void UseConfig(const std::string& path, const uint8_t* data, size_t size)
 {
   static const uint8_t kEmpty = 0;
   TFile::AddMemoryFile(path.c_str(), const_cast<uint8_t*>(size ? data : &kEmpty), static_cast<unsigned>(size));
+  // The file the last input stood for is read from the real data again first.
+  static std::string last;
   TResourceManager* resources = TResourceManager::GetInstance();
-  resources->UnLoadXmls();
-  resources->LoadXmls();
+  if (!last.empty() && last != path) resources->ReloadXml(last.c_str());
+  last = path;
+  resources->ReloadXml(path.c_str());
   TFile::AddMemoryFile(path.c_str(), nullptr, 0);
   TUserData::GetInstance()->ResolveNodes();
   TGVObjectConfig::ResetLog();

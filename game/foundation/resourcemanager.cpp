@@ -169,6 +169,17 @@ void TResourceManager::AddXml(str path)
   AddTree(mXmls, path);
 }
 
+void TResourceManager::ReloadXml(str path)
+{
+  auto it = mXmls.find(path);
+  if (it != mXmls.end())
+  {
+    delete it->second;
+    mXmls.erase(it);
+  }
+  AddTree(mXmls, path);
+}
+
 void TResourceManager::LoadPacks()
 {
   for (const str& path : PackPaths()) AddPack(path);

@@ -58,4 +58,21 @@ TEST_F(TConfigDamageTest, AWholeFileSaysNothing)
   EXPECT_EQ(LinesNaming("config/items.xml", &log), 0) << log;
 }
 
+TEST_F(TConfigDamageTest, OneFileReadAgainLeavesTheOthersAsTheyWere)
+{
+  Put("config/items.xml", "<items count=\"2\"/>");
+  Put("config/c_vessa.xml", "<vessa speed=\"1\"/>");
+  TResourceManager* manager = Create();
+  TXmlNode* vessa = manager->GetXml("config/c_vessa.xml");
+  Put("config/items.xml", "<items count=\"3\"/>");
+  std::string log = Logged([&] { manager->ReloadXml("config/items.xml"); });
+  EXPECT_EQ(log, "");
+  EXPECT_EQ(manager->GetXml("config/items.xml")->GetChild("items")->GetAttribute("count"), "3");
+  EXPECT_EQ(manager->GetXml("config/c_vessa.xml"), vessa);
+  // A damaged one says so as at start.
+  Put("config/items.xml", "<items count=");
+  log = Logged([&] { manager->ReloadXml("config/items.xml"); });
+  EXPECT_NE(log.find("config/items.xml is damaged"), std::string::npos) << log;
+}
+
 }  // namespace
