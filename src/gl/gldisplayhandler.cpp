@@ -552,8 +552,41 @@ void TGLDisplayHandler::ApplyTextureMapMode()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(kWrapModes[mWrapT]));
 }
 
+bool TGLDisplayHandler::LeavesNoTrace(const TVertexSet& verts) const
+{
+  const uint8_t* base = static_cast<const uint8_t*>(verts.GetVerts());
+  uint32_t count = verts.GetCount();
+  if (!base || !count) return false;
+  TRect r = VisibleViewport(false);
+  if (IsEmpty(r)) return false;
+  // The pixels of the 2D projection, as ApplyOrthogonalProjection sets it.
+  float ox = mViewport.x < 0 ? float(-mViewport.x) : 0;
+  float oy = mViewport.y < 0 ? float(-mViewport.y) : 0;
+  float right = ox + float(r.right - r.left), bottom = oy + float(r.bottom - r.top);
+  bool left = true, above = true, past = true, below = true, clear = true;
+  for (uint32_t i = 0; i < count; ++i)
+  {
+    const TTransformedLitVert* v = reinterpret_cast<const TTransformedLitVert*>(base + size_t(i) * 32);
+    left = left && v->mPos.x < ox;
+    past = past && v->mPos.x > right;
+    above = above && v->mPos.y < oy;
+    below = below && v->mPos.y > bottom;
+    clear = clear && v->mDiffuse.Alpha() == 0;
+  }
+  if (left || past || above || below) return true;
+  // Blending by the source's alpha keeps what is there when that alpha is nothing; a
+  // capture writes coverage whatever the alpha.
+  return clear && !InCapture() && (mBlendMode == TRenderer::kBlendAlpha || mBlendMode == TRenderer::kBlendAdditive);
+}
+
 void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet& verts)
 {
+  // Quads wholly off the viewport or wholly transparent are common on a play field
+  // (effects leaving it, parts faded out); GL would draw nothing of them.
+  if (verts.GetKind() == TVertexSet::kTransformedLit && !m3d && TRenderer::GetInstance()->In2d() &&
+      (type == TRenderer::kTriangleFan || type == TRenderer::kTriangleList || type == TRenderer::kTriangleStrip) &&
+      LeavesNoTrace(verts))
+    return;
   GLenum primitive = (int(type) >= 0 && int(type) <= 6) ? kDrawTypes[type] : GL_POINTS;
   bool untexturedType = type >= TRenderer::kPointList && type <= TRenderer::kLineStrip;
   bool capture = InCapture();

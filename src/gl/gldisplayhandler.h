@@ -126,6 +126,9 @@ private:
   void ClearDepth();
   // The colour array of vertices whose colour sits at colorOffset in each 32 bytes.
   void SetColorPointer(const uint8_t* base, uint32_t count, size_t colorOffset);
+  // Whether 2D vertices lie wholly outside the viewport, or are wholly transparent under
+  // a blending that then keeps the target as it is.
+  bool LeavesNoTrace(const TVertexSet& verts) const;
   // Binds a complete 1x1 white texture: untextured draws in a capture target need one
   // bound, or GL skips the combiner that turns their alpha into coverage.
   void BindCoverageTexture();
