@@ -20,6 +20,7 @@
 #include "mac/debug.h"
 #include "mac/hollenbyexec.h"
 #include "restaurant/gvrestaurantcontract.h"
+#include "sys/system.h"
 #include "windowtypes.h"
 
 // The build setting GASTROVA_ENCRYPTION_KEY: it keys the preference and hiscore files, so
@@ -82,9 +83,19 @@ void Main(TPlatform* platform, const char*)
 
 }  // namespace
 
-int main(int argc, char** argv)
+// The whole program on the given OS services (the desktop ones when null): the campaign
+// test program runs the game through it on its own clock and event source.
+int RunGastrova(int argc, char** argv, std::unique_ptr<sys::TSystem> system)
 {
   QuillonInit();
-  HollenbyExec(argc, argv, Main, false);
+  return HollenbyExec(argc, argv, Main, false, std::move(system));
+}
+
+// The campaign test program brings its own main and compiles this file with the switch.
+#ifndef GASTROVA_OWN_MAIN
+int main(int argc, char** argv)
+{
+  RunGastrova(argc, argv, nullptr);
   return 0;
 }
+#endif
