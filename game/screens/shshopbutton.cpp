@@ -130,8 +130,13 @@ TRect TSHShopButton::TextBox(const TVec2& centre)
 {
   const float halfWidth = float(kTextWidth) / 2.0f;
   const float halfHeight = float(kTextHeight) / 2.0f;
-  return TRect{int(centre.x - halfWidth), int(centre.y - halfHeight), int(centre.x + halfWidth),
-               int(centre.y + halfHeight)};
+  // A place far off in a damaged shop file stays far off instead of overflowing the int.
+  auto pixel = [](float v) {
+    const float kFar = 1.0e9f;
+    return v > -kFar && v < kFar ? int(v) : v >= kFar ? int(kFar) : -int(kFar);
+  };
+  return TRect{pixel(centre.x - halfWidth), pixel(centre.y - halfHeight), pixel(centre.x + halfWidth),
+               pixel(centre.y + halfHeight)};
 }
 
 void TSHShopButton::SetPosition(const TVec2& position)
