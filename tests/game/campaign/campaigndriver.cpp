@@ -40,6 +40,8 @@ const int kNoUpgrade = 23;
 const uint64_t kDrawEvery = 25;
 // Frames one screen may stay: longer than any level with its closing time.
 const int kStallFrames = 30000;
+// Frames any other screen may stay.
+const int kStallScreenFrames = 1000;
 
 TWindow* Child(TWindow* root, const char* name)
 {
@@ -122,10 +124,16 @@ void TCampaignDriver::Type(const std::string& text)
 
 void TCampaignDriver::Click(const TPoint& at)
 {
-  Send(sys::TInputEvent::kMouseMove, TPoint{at.x + 1, at.y});
-  Send(sys::TInputEvent::kMouseMove, at);
-  Send(sys::TInputEvent::kMouseDown, at);
-  Send(sys::TInputEvent::kMouseUp, at);
+  // A button needs no answer before the next event: the main loop takes them in its turn.
+  for (int kind : {int(sys::TInputEvent::kMouseMove), int(sys::TInputEvent::kMouseDown), int(sys::TInputEvent::kMouseUp)})
+  {
+    sys::TInputEvent event;
+    event.kind = sys::TInputEvent::EKind(kind);
+    event.button = 1;
+    event.x = at.x;
+    event.y = at.y;
+    mEvents->Push(event);
+  }
   mWait = kSettleFrames / 2;
 }
 
@@ -205,7 +213,11 @@ void TCampaignDriver::Act()
     if (screen == "page" && !mInComic) ++mComics;
     mInComic = screen == "page";
     // One purchase a visit: coming back from the purchase panel is the same visit.
-    if (screen == "shshoploop" && mScreen != "shpanelbuy") mShopTried = false;
+    if (screen == "shshoploop" && mScreen != "shpanelbuy")
+    {
+      mShopTried = false;
+      mShopLooks = 0;
+    }
     mScreen = screen;
     mScreenFrames = 0;
     mRecorded = false;
@@ -213,7 +225,8 @@ void TCampaignDriver::Act()
   ++mScreenFrames;
   // A screen that never lets go (or a level that never ends) ends the run through the
   // window's close button, with a note.
-  if (mScreenFrames == kStallFrames && !mClosing)
+  const int stall = screen == "gameloop" ? kStallFrames : kStallScreenFrames;
+  if (mScreenFrames == stall && !mClosing)
   {
     mNotes.push_back("stuck on screen '" + screen + "'; the run ends");
     mClosing = true;
@@ -224,26 +237,21 @@ void TCampaignDriver::Act()
     mLoop->HandleWaitingEvents();
     return;
   }
-  if (mScreenFrames >= 2 * kStallFrames)
+  if (mScreenFrames >= 2 * stall)
   {
     if (TPlatform* platform = TPlatform::GetInstance()) platform->Exit(0);
     return;
   }
   if (screen == "gameloop")
   {
-    // A story level after the story's end is left through the pause window.
+    // A story cut short ends where the next level or the shop would begin: through the
+    // window's close button and the quit dialog.
     TGVGameLoop* window = LevelWindow();
     const bool running = window && window->GetLevel() && !window->IsFadingIn() && !window->IsFadingOut() &&
                          !window->GetLevel()->Finished();
-    if (running && LeavingStory() && mScreenFrames % kSettleFrames == 0)
+    if (running && LeavingStory() && !mQuitting)
     {
-      sys::TInputEvent escape;
-      escape.kind = sys::TInputEvent::kKeyDown;
-      escape.character = 27;
-      mEvents->Push(escape);
-      escape.kind = sys::TInputEvent::kKeyUp;
-      mEvents->Push(escape);
-      mLoop->HandleWaitingEvents();
+      EndEarly();
       return;
     }
     PlayLevel();
@@ -274,9 +282,10 @@ void TCampaignDriver::Act()
   {
     TLevelData before = user->mWorkData;
     Press(top, "buy");
-    mShopTried = true;
     (void)before;
   }
+  else if (screen == "gvpanelstart" && LeavingStory())
+    EndEarly();
   else if (screen == "gvpanelstart" || screen == "gvepanelstart")
     Press(top, "start");
   else if (screen == "gvpanelwin" || screen == "gvpanelfail")
@@ -338,7 +347,8 @@ void TCampaignDriver::Act()
   }
   else if (screen == "shshoploop")
   {
-    if (!Shop(top)) Press(top, StoryDone() ? "tomainmenu" : "continue");
+    // The visit's purchases are kept when it goes on to the game.
+    if (!Shop(top)) Press(top, "continue");
   }
   else if (screen == "page")
     Press(top, "continue");
@@ -391,6 +401,16 @@ void TCampaignDriver::CaptureMap()
   mWait = kSettleFrames;
 }
 
+void TCampaignDriver::EndEarly()
+{
+  if (mQuitting) return;
+  mRecordAtEnd = Record();
+  mQuitting = true;
+  sys::TInputEvent close;
+  close.kind = sys::TInputEvent::kWindowClose;
+  mEvents->Push(close);
+}
+
 void TCampaignDriver::Quit(TWindow* top)
 {
   if (mRecordAtEnd.empty()) mRecordAtEnd = Record();
@@ -405,10 +425,12 @@ bool TCampaignDriver::Shop(TWindow* top)
   if (tutorial && tutorial->IsShown())
   {
     ++mTutorialsSkipped;
-    return Press(hint, "skip");
+    const bool skipped = Press(hint, "skip");
+    mWait = kSettleFrames;
+    return skipped;
   }
-  if (mShopTried) return false;
-  mShopTried = true;
+  // A few looks a visit: the hint may still be sliding away at the first.
+  if (mShopTried || ++mShopLooks > 3) return false;
   TWindow* row = Child(top, "shbuttonspanel");
   TSHButtonsPanel* panel = row ? row->GetCast<TSHButtonsPanel>() : nullptr;
   if (!panel) return false;
@@ -428,6 +450,7 @@ bool TCampaignDriver::Shop(TWindow* top)
         Send(sys::TInputEvent::kMouseUp, at);
         mWait = kSettleFrames / 2;
         (void)before;
+        mShopTried = true;
         ++mPurchases;
         return true;
       }
@@ -484,9 +507,9 @@ std::string TCampaignDriver::Record()
     medals += user->mMedals[m] ? 1 : 0;
     out << "medal" << m << " " << user->mMedals[m] << "\n";
   }
+  // The upgrades stored with the levels won, which the shop's purchases go on from.
   int upgrades = 0;
-  for (unsigned w = 1; w <= 5; ++w)
-    if (TLevelData* data = user->GetHighLevelDataForWorld(w)) upgrades += UpgradesOf(*data);
+  for (unsigned n = 1; n <= 50; ++n) upgrades += UpgradesOf(user->mLevels[n]);
   user->LoadEndless();
   for (int w = 0; w < 5; ++w)
     for (int d = 0; d < TUserData::kDifficultyCount; ++d)

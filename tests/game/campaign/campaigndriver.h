@@ -91,6 +91,8 @@ private:
   bool Shop(TWindow* top);
   void CaptureMap();
   void Quit(TWindow* top);
+  // Leaves a story cut short by CAMPAIGN_LEVELS through the quit dialog.
+  void EndEarly();
   bool StoryDone() const;
   // The story is done but a story level is up.
   bool LeavingStory() const;
@@ -119,6 +121,7 @@ private:
   bool mInComic = false;
   int mPurchases = 0;
   bool mShopTried = false;
+  int mShopLooks = 0;
   int mTutorialsSkipped = 0;
   int mFailsInARow = 0;
   TGVLevel* mLevel = nullptr;
