@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -48,8 +49,13 @@ inline TPlatform* Platform()
 {
   static TPlatform* platform = nullptr;
   if (platform) return platform;
-  char folder[] = "/tmp/gastrova-fuzz-XXXXXX";
+  static char folder[] = "/tmp/gastrova-fuzz-XXXXXX";
   if (!mkdtemp(folder)) abort();
+  // The player folder goes with the run; libFuzzer ends runs through exit.
+  atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  });
   auto* clock = new sys::TFakeTimeSource;
   Clock() = clock;
   std::unique_ptr<sys::TSystem> system(new sys::TSystem(std::unique_ptr<sys::TTimeSource>(clock),
