@@ -95,7 +95,6 @@ int RunGastrova(int argc, char** argv, std::unique_ptr<sys::TSystem> system)
 #ifndef GASTROVA_OWN_MAIN
 int main(int argc, char** argv)
 {
-  RunGastrova(argc, argv, nullptr);
-  return 0;
+  return RunGastrova(argc, argv, nullptr);
 }
 #endif
