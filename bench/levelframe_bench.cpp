@@ -1,19 +1,28 @@
-// One frame of a running level of restaurant 1 with the room full (every seat taken, the
-// entrance queue full, the waitress walking) on the off-screen display: the level's step
-// and the play field's drawing, against a plain loop that draws the same number of
-// textured quads of the same sizes with raw GL. Both are measured in CPU time; the ratio
-// ours / reference is printed after the pair. Needs the generated resources folder.
+// One frame of a running level with the room full (every seat taken, the entrance queue
+// full, the waitress walking) on the off-screen display: the level's step and the play
+// field's drawing, against a plain loop that draws the same number of textured quads of
+// the same sizes with raw GL, one GL texture for each image the play field draws, bound
+// in the same order. The fullest level of every restaurant 1 to 5, with each one's own
+// life going: the garden restaurant's birds and a car always driving past, the studio's
+// audience clapping and throwing hats. Each pair is measured in CPU time and its ratio
+// ours / reference printed after it; a closing table takes turns between the two in
+// blocks of frames and keeps the minimum of each, which the machine's load disturbs
+// least. Needs the generated resources folder. The set-up is the level tests' harness.
+//
+// GASTROVA_BENCH_FRAMES sets the frames of each row (default 500).
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
@@ -27,8 +36,10 @@
 #include "core/gfx/renderer.h"
 #include "core/gfx/sprite.h"
 #include "core/gfx/texture.h"
+#include "core/gfx/texturedata.h"
 #include "core/io/file.h"
 #include "core/io/stringtable.h"
+#include "levelharness.h"
 #include "foundation/audiomanager.h"
 #include "foundation/resourcemanager.h"
 #include "foundation/settings.h"
@@ -45,7 +56,13 @@
 #include "level/gvscoresys.h"
 #include "level/gvvessa.h"
 #include "mac/platformdata.h"
+#include "restaurant/gvfxbird.h"
+#include "restaurant/gvfxcar.h"
+#include "restaurant/gvfxhat.h"
+#include "restaurant/gvfxhumanofcrowd.h"
 #include "restaurant/gvrestaurantcontract.h"
+#include "restaurant/gvroom02.h"
+#include "restaurant/storage.h"
 #include "sys/system.h"
 #include "sys/timesource.h"
 
@@ -53,20 +70,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The fullest level of restaurant 1: the most and largest parties.
-const unsigned kLevel = 10;
-const unsigned kFrameMs = 20;
+// The fullest level of a restaurant (its tenth): the most and largest parties.
+const unsigned kLevelInRestaurant = 10;
+// Frames between two ovations of the studio audience.
+const int kOvationFrames = 60;
 const unsigned kSeed = 20240611;
-
-std::string ResourcesDir()
-{
-  const char* env = std::getenv("GASTROVA_RESOURCES_DIR");
-  std::string dir = env && *env ? env : std::string();
-#ifdef GASTROVA_RESOURCES_DIR
-  if (dir.empty()) dir = GASTROVA_RESOURCES_DIR;
-#endif
-  return dir;
-}
 
 // A running level over the whole game, made once for the run.
 struct TLevelRun
@@ -77,68 +85,45 @@ struct TLevelRun
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     user = fs::temp_directory_path() / ("gastrova-bench-" + std::to_string(getpid()));
     fs::create_directories(user);
-    std::unique_ptr<sys::TSystem> system(new sys::TSystem(
-      std::unique_ptr<sys::TTimeSource>(new sys::TFakeTimeSource),
-      std::unique_ptr<sys::TFolders>(new sys::TFixedFolders(user.string())),
-      sys::TProductInfo{"gastrova", "1.0", ""}));
-    TPlatform::SetConfig("encryptionkey", "LevelBenchKey");
-    data = new TPlatformData(0, nullptr, false, std::move(system));
-    platform = new TPlatform(data);
-    data->mRandom.Seed(kSeed);
-    if (!TAssetManager::GetInstance()) assets.reset(new TAssetManager);
-    TRenderer::GetInstance()->SetOption("texture_rectangle", "1");
-    data->SetDisplay(800, 600, false);
-
-    const std::string resources = ResourcesDir();
-    ok = !resources.empty() && fs::is_directory(fs::path(resources) / "assets");
+    ok = !leveltest::ResourcesDir().empty();
     if (!ok) return;
-    TFile::ScanFolderForResources((fs::path(resources) / "assets").string().c_str(), ".");
-    TFile::ScanFolderForResources((std::string(QUILLON_SOURCE_DIR) + "/assets").c_str(), ".");
-    platform->GetStringTable()->LoadStringTable("strings.xml");
-    TResourceManager::Create();
-    TSettings::CreateSettings();
-    TUtils::Create();
-    TSpriteHolder::Create();
-    TAudioManager::Create(nullptr, [] { return (TPrefs*)nullptr; });
-    TGVRoomContract::Install(std::unique_ptr<TGVRoomContract>(new TGVRestaurantContract));
+    harness.Start(user, "LevelBenchKey", kSeed, true);
+    TGVScoreSys::Create();
+    Open(1);
+  }
+
+  // The fullest level of restaurant world, its room filled; the level of another
+  // restaurant goes first, with its pictures.
+  void Open(int next)
+  {
+    if (!ok || next == world) return;
+    level.reset();
     TUserData* record = TUserData::GetInstance();
     record->mGameMode = TUserData::kStory;
-    record->SetCurrLevelNum(kLevel);
-    TResourceManager* manager = TResourceManager::GetInstance();
-    manager->LoadCursors();
-    manager->CreateGameData(int(record->mWorld));
-    while (!manager->GetLoadQueue().empty()) manager->LoadData();
-    TGVScoreSys::Create()->Init();
+    record->SetCurrLevelNum(unsigned(next - 1) * 10 + kLevelInRestaurant);
+    harness.LoadGameSet(next);
+    TGVScoreSys::GetInstance()->Init();
     level.reset(new TGVLevel);
+    world = next;
     FillRoom();
   }
 
-  ~TLevelRun()
+  // What keeps each restaurant's own life going through the measurement: a car always on
+  // the garden restaurant's street, and the studio's ovation with its hats again and
+  // again.
+  void KeepLively()
   {
-    level.reset();
-    TGVScoreSys::Delete();
-    TGVRoomContract::Install(nullptr);
-    TAudioManager::Delete();
-    TSpriteHolder::Delete();
-    TUtils::Delete();
-    TSettings::DeleteSettings();
-    TResourceManager::Delete();
-    TStatistics::Delete();
-    std::error_code ec;
-    fs::remove_all(user, ec);
+    ++frames;
+    if (world == 2 && TStorage<TGVFXCar, 0>::mHolder.empty()) new TGVFXCar(TGVRoom02::CarColour(frames % 4));
+    if (world == 5 && frames % kOvationFrames == 0)
+    {
+      TGVRoomContract::GetInstance()->CrowdExpertApplause();
+      TGVRoomContract::GetInstance()->CrowdAddHat(6);
+    }
   }
-
-  sys::TFakeTimeSource& Time() { return static_cast<sys::TFakeTimeSource&>(data->System().Time()); }
 
   // The level's step of one frame, as the program runs it.
-  void Step()
-  {
-    Time().Advance(kFrameMs);
-    platform->GetTaskList()->DoAll(TTask::kEventLoopPass);
-    platform->GetTaskList()->DoAll(TTask::kDrawPass);
-    TUtils::GetInstance()->UpdateTimers();
-    level->Update(TUtils::GetInstance()->mTimers[TUtils::kGameTimer].GetTickTime());
-  }
+  void Step() { harness.Step(level.get()); }
 
   void Draw()
   {
@@ -149,25 +134,6 @@ struct TLevelRun
     renderer->End2d();
     renderer->EndDraw(false);
     glFinish();
-  }
-
-  // The first point near at that holds, nearest rings first.
-  static bool FindPoint(const TVec2& at, int radius, const std::function<bool(const TPoint&)>& holds, TPoint* found)
-  {
-    for (int r = 0; r <= radius; r += 2)
-      for (int dy = -r; dy <= r; dy += 2)
-        for (int dx = -r; dx <= r; dx += 2)
-        {
-          if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-          TPoint p{int(at.x) + dx, int(at.y) + dy};
-          if (p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 600) continue;
-          if (holds(p))
-          {
-            *found = p;
-            return true;
-          }
-        }
-    return false;
   }
 
   int FreeSeats()
@@ -192,10 +158,10 @@ struct TLevelRun
         level->OnMouseMove(q);
         return party->IsHovered();
       };
-      if (!FindPoint(party->GetCustomers().front()->GetPosition(), 150, onParty, &grab)) return false;
+      if (!leveltest::FindPoint(party->GetCustomers().front()->GetPosition(), 150, onParty, &grab)) return false;
       level->OnMouseDown(grab);
       auto onSeat = [&](const TPoint& q) { return seat->HitTestBBoxSitting(q); };
-      if (!FindPoint(seat->GetPosition(), 200, onSeat, &drop)) continue;
+      if (!leveltest::FindPoint(seat->GetPosition(), 200, onSeat, &drop)) continue;
       level->OnMouseMove(drop);
       const bool fits = party->CustomersSeating(seat);
       level->OnMouseUp(drop);
@@ -255,11 +221,11 @@ struct TLevelRun
   }
 
   fs::path user;
-  TPlatformData* data = nullptr;
-  TPlatform* platform = nullptr;
-  std::unique_ptr<TAssetManager> assets;
+  leveltest::TLevelHarness harness;
   std::unique_ptr<TGVLevel> level;
   bool ok = false;
+  int world = 0;
+  int frames = 0;
 };
 
 TLevelRun& Run()
@@ -268,69 +234,71 @@ TLevelRun& Run()
   return *run;
 }
 
-void BM_LevelFrame(benchmark::State& state)
+int Frames()
 {
-  TLevelRun& run = Run();
-  if (!run.ok)
-  {
-    state.SkipWithError("no generated resources folder; build the content first");
-    return;
-  }
-  int seated = int(run.level->GetPlaces().size()) - run.FreeSeats();
-  for (auto _ : state)
-  {
-    run.KeepWalking();
-    run.Step();
-    run.Draw();
-  }
-  state.counters["quads"] = double(run.Quads().size());
-  state.counters["seated"] = seated;
-  int waiting = 0;
-  for (TGVCustomerGroup* party : run.level->GetQueue()->GetSlots()) waiting += party != nullptr;
-  state.counters["queued_parties"] = waiting;
+  const char* text = getenv("GASTROVA_BENCH_FRAMES");
+  int n = text ? atoi(text) : 0;
+  return n > 0 ? n : 500;
 }
-BENCHMARK(BM_LevelFrame)->Iterations(500)->Unit(benchmark::kMillisecond);
 
-// The same number of quads of the same sizes, each with its own texture bind, drawn by a
-// plain loop of immediate-mode GL with alpha blending.
-void BM_RefRawGLQuads(benchmark::State& state)
+// Texture changes in drawing order, as GL sees them: a bind of the texture already bound
+// changes nothing.
+template <class T>
+int Binds(const std::vector<T>& names)
 {
-  TLevelRun& run = Run();
-  if (!run.ok)
-  {
-    state.SkipWithError("no generated resources folder; build the content first");
-    return;
-  }
-  std::vector<TTexture*> quads = run.Quads();
-  // One GL texture per distinct image, of its size.
-  std::set<std::pair<unsigned, unsigned>> sizes;
-  for (TTexture* t : quads) sizes.insert({t->GetWidth(), t->GetHeight()});
-  std::vector<std::pair<unsigned, unsigned>> sizeList(sizes.begin(), sizes.end());
-  std::vector<GLuint> names(sizeList.size());
-  glGenTextures(GLsizei(names.size()), names.data());
-  for (size_t i = 0; i < names.size(); ++i)
-  {
-    std::vector<uint32_t> pixels(size_t(sizeList[i].first) * sizeList[i].second, 0x80FFFFFFu);
-    glBindTexture(GL_TEXTURE_2D, names[i]);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(sizeList[i].first), GLsizei(sizeList[i].second), 0, GL_BGRA,
-                 GL_UNSIGNED_BYTE, pixels.data());
-  }
+  int binds = 0;
+  for (size_t i = 0; i < names.size(); ++i) binds += i == 0 || names[i] != names[i - 1];
+  return binds;
+}
+
+// One frame of the level: the waitress kept walking, the restaurant's life kept going,
+// the step and the drawing.
+void OurFrame(TLevelRun& run)
+{
+  run.KeepWalking();
+  run.KeepLively();
+  run.Step();
+  run.Draw();
+}
+
+// The play field's quads drawn by a plain loop of immediate-mode GL with alpha blending:
+// one GL texture for each image, of its size, bound before each quad.
+struct TRawQuads
+{
   struct sQuad
   {
     GLuint name;
-    float w, h, x, y;
+    float w, h, x, y, u, v;
   };
-  std::vector<sQuad> plan;
-  for (size_t i = 0; i < quads.size(); ++i)
+
+  explicit TRawQuads(const std::vector<TTexture*>& quads)
   {
-    auto size = std::make_pair(quads[i]->GetWidth(), quads[i]->GetHeight());
-    size_t k = size_t(std::lower_bound(sizeList.begin(), sizeList.end(), size) - sizeList.begin());
-    plan.push_back(sQuad{names[k], float(size.first), float(size.second), float((i * 37) % 700),
-                         float((i * 53) % 500)});
+    std::map<TTextureData*, GLuint> made;
+    for (size_t i = 0; i < quads.size(); ++i)
+    {
+      TTextureData* data = quads[i]->GetData();
+      GLuint& name = made[data];
+      if (!name)
+      {
+        glGenTextures(1, &name);
+        std::vector<uint32_t> pixels(size_t(data->mWidth) * data->mHeight, 0x80FFFFFFu);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(data->mWidth), GLsizei(data->mHeight), 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        names.push_back(name);
+      }
+      // A frame of a sheet covers its part of the sheet's texture.
+      float w = float(quads[i]->GetWidth()), h = float(quads[i]->GetHeight());
+      plan.push_back(sQuad{name, w, h, float((i * 37) % 700), float((i * 53) % 500),
+                           std::min(1.0f, w / float(std::max(1u, data->mWidth))),
+                           std::min(1.0f, h / float(std::max(1u, data->mHeight)))});
+    }
   }
-  for (auto _ : state)
+  ~TRawQuads() { glDeleteTextures(GLsizei(names.size()), names.data()); }
+
+  void Frame() const
   {
     glViewport(0, 0, 800, 600);
     glMatrixMode(GL_PROJECTION);
@@ -348,21 +316,124 @@ void BM_RefRawGLQuads(benchmark::State& state)
       glBegin(GL_QUADS);
       glTexCoord2f(0, 0);
       glVertex2f(q.x, q.y);
-      glTexCoord2f(1, 0);
+      glTexCoord2f(q.u, 0);
       glVertex2f(q.x + q.w, q.y);
-      glTexCoord2f(1, 1);
+      glTexCoord2f(q.u, q.v);
       glVertex2f(q.x + q.w, q.y + q.h);
-      glTexCoord2f(0, 1);
+      glTexCoord2f(0, q.v);
       glVertex2f(q.x, q.y + q.h);
       glEnd();
     }
     glDisable(GL_TEXTURE_2D);
     glFinish();
   }
-  glDeleteTextures(GLsizei(names.size()), names.data());
-  state.counters["quads"] = double(plan.size());
+
+  int Binds() const
+  {
+    std::vector<GLuint> order;
+    for (const sQuad& q : plan) order.push_back(q.name);
+    return ::Binds(order);
+  }
+
+  std::vector<GLuint> names;
+  std::vector<sQuad> plan;
+};
+
+void LevelFrame(benchmark::State& state, int world)
+{
+  TLevelRun& run = Run();
+  if (!run.ok)
+  {
+    state.SkipWithError("no generated resources folder; build the content first");
+    return;
+  }
+  run.Open(world);
+  int seated = int(run.level->GetPlaces().size()) - run.FreeSeats();
+  for (auto _ : state) OurFrame(run);
+  std::vector<TTexture*> quads = run.Quads();
+  std::vector<TTextureData*> images;
+  for (TTexture* t : quads) images.push_back(t->GetData());
+  state.counters["quads"] = double(quads.size());
+  state.counters["binds"] = Binds(images);
+  state.counters["seated"] = seated;
+  int waiting = 0;
+  for (TGVCustomerGroup* party : run.level->GetQueue()->GetSlots()) waiting += party != nullptr;
+  state.counters["queued_parties"] = waiting;
+  if (world == 2)
+  {
+    state.counters["birds"] = double(TStorage<TGVFXBird, 0>::mHolder.size());
+    state.counters["cars"] = double(TStorage<TGVFXCar, 0>::mHolder.size());
+  }
+  if (world == 5)
+  {
+    state.counters["audience"] = double(TStorage<TGVFXHumanOfCrowd, 0>::mHolder.size());
+    state.counters["hats"] = double(TStorage<TGVFXHat, 0>::mHolder.size());
+  }
 }
-BENCHMARK(BM_RefRawGLQuads)->Iterations(500)->Unit(benchmark::kMillisecond);
+
+void RefRawGLQuads(benchmark::State& state, int world)
+{
+  TLevelRun& run = Run();
+  if (!run.ok)
+  {
+    state.SkipWithError("no generated resources folder; build the content first");
+    return;
+  }
+  run.Open(world);
+  TRawQuads raw(run.Quads());
+  for (auto _ : state) raw.Frame();
+  state.counters["quads"] = double(raw.plan.size());
+  state.counters["binds"] = raw.Binds();
+}
+
+double ThreadSeconds()
+{
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The table: per restaurant, blocks of frames of ours and of the reference in turns, the
+// minimum CPU time per frame of each.
+void PrintTable()
+{
+  TLevelRun& run = Run();
+  if (!run.ok) return;
+  const int kBlocks = 5, kFrames = std::max(20, Frames() / 5);
+  printf("\nrestaurant  level frame ms  raw GL ms  ratio   (CPU time, minimum of %d blocks of %d frames)\n", kBlocks,
+         kFrames);
+  for (int world = 1; world <= 5; ++world)
+  {
+    run.Open(world);
+    TRawQuads raw(run.Quads());
+    double ours = 1e9, ref = 1e9;
+    for (int b = 0; b < kBlocks; ++b)
+    {
+      double t0 = ThreadSeconds();
+      for (int i = 0; i < kFrames; ++i) OurFrame(run);
+      double t1 = ThreadSeconds();
+      for (int i = 0; i < kFrames; ++i) raw.Frame();
+      double t2 = ThreadSeconds();
+      ours = std::min(ours, (t1 - t0) / kFrames);
+      ref = std::min(ref, (t2 - t1) / kFrames);
+    }
+    printf("%10d  %14.3f  %9.3f  %5.2f\n", world, ours * 1e3, ref * 1e3, ours / ref);
+  }
+}
+
+void Register()
+{
+  static const char* const kNames[6] = {"", "Cafe", "Garden", "Trattoria", "JapaneseHouse", "Studio"};
+  for (int world = 1; world <= 5; ++world)
+  {
+    benchmark::RegisterBenchmark((std::string("BM_LevelFrame") + kNames[world]).c_str(), LevelFrame, world)
+      ->Iterations(Frames())
+      ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_RefRawGLQuads") + kNames[world]).c_str(), RefRawGLQuads, world)
+      ->Iterations(Frames())
+      ->Unit(benchmark::kMillisecond);
+  }
+}
 
 // Prints ours / reference in CPU time after each pair.
 class TCpuRatioReporter : public benchmark::ConsoleReporter
@@ -398,9 +469,12 @@ private:
 
 int main(int argc, char** argv)
 {
+  Register();
   benchmark::Initialize(&argc, argv);
   TCpuRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  if (!getenv("GASTROVA_BENCH_NO_TABLE")) PrintTable();
+  fflush(stdout);
   return 0;
 }

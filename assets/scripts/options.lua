@@ -1,13 +1,13 @@
 -- The options: effect and music volume, heard at once while a slider moves and kept for
--- the current player on OK, and the full-screen switch, which takes effect and is kept
--- at once.
+-- the current player on OK, and the sound-off and full-screen switches, which take effect
+-- and are kept at once.
 local layout =
 {
   label_x = 34, label_w = 150, label_h = 34,
   slider_x = 190, slider_w = 196, slider_h = 34,
-  sound_y = 84, music_y = 138, fullscreen_y = 192,
+  sound_y = 84, music_y = 138, mute_y = 188, fullscreen_y = 232,
   check_x = 300,
-  ok_x = 122, ok_y = 258,
+  ok_x = 122, ok_y = 274,
 }
 
 local function Label( label, y )
@@ -33,6 +33,10 @@ MakeDialog
     VolumeSlider( "sfxlevelslider", layout.sound_y ),
     Label( "options_music", layout.music_y ),
     VolumeSlider( "musiclevelslider", layout.music_y ),
+    Label( "options_mute", layout.mute_y ),
+    Button{ name = "mutebox", x = layout.check_x, y = layout.mute_y - ( gLook.check - layout.label_h ) / 2,
+            type = kToggle, graphics = kCheckLook, sound = kClickSound,
+            command = function() ToggleSoundMute() end },
     Label( "options_fullscreen", layout.fullscreen_y ),
     Button{ name = "fullscreen", x = layout.check_x, y = layout.fullscreen_y - ( gLook.check - layout.label_h ) / 2,
             type = kToggle, graphics = kCheckLook, sound = kClickSound,

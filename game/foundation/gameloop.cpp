@@ -13,7 +13,9 @@ const char* const TGameLoop::kQuitText = "DoModal('scripts/quitwindow.lua')";
 const char* const TGameLoop::kPauseText = "DoModal( 'scripts/pause.lua' );";
 const char* const TGameLoop::kResumeButton = "resume";
 
-TGameLoop::TGameLoop(TGameLoopHost* host) : mHost(host), mActive(true) {}
+TGameFrameHook gGameFrameHook = nullptr;
+
+TGameLoop::TGameLoop(TGameLoopHost* host) : mHost(host), mActive(true), mPlatform(nullptr), mQuit(false) {}
 
 bool TGameLoop::MayOpenPause()
 {
@@ -68,12 +70,34 @@ bool TGameLoop::OnEvent(TEvent* event)
 
 void TGameLoop::Run(TPlatform* platform)
 {
+  mPlatform = platform;
   TEvent event = {};
-  for (;;)
+  while (!mQuit)
   {
     platform->GetEvent(&event);
     if (!OnEvent(&event)) break;
+    if (event.type == TEvent::kEvIdle && gGameFrameHook) gGameFrameHook(*this);
   }
+  mPlatform = nullptr;
+}
+
+bool TGameLoop::HandleWaitingEvents()
+{
+  if (!mPlatform || mQuit) return false;
+  TEvent event = {};
+  // A source that fails to poll gives no idle pass: the bound ends the wait for one.
+  int left = 256;
+  do
+  {
+    event = TEvent{};
+    mPlatform->GetEvent(&event);
+    if (!OnEvent(&event))
+    {
+      mQuit = true;
+      return false;
+    }
+  } while (event.type != TEvent::kEvIdle && --left > 0);
+  return true;
 }
 
 namespace {

@@ -3,8 +3,14 @@
 
 #include "core/base/str.h"
 
+class TGameLoop;
 class TPlatform;
 struct TEvent;
+
+// Called once a frame, after the frame's idle pass, with the running loop; null in the game.
+// Only the campaign test program sets it, to look at the screens and queue its mouse events.
+typedef void (*TGameFrameHook)(TGameLoop& loop);
+extern TGameFrameHook gGameFrameHook;
 
 // What the main loop acts on besides its own state: the scripts' permissions, the modal
 // stack, the script host, the panel-sprite timer, the settings and the window manager.
@@ -55,6 +61,10 @@ public:
 
   // False from a deactivation until the next activation.
   bool IsActive() const { return mActive; }
+  // For the frame hook: handles at once the events already waiting in the platform's
+  // queue and event source, up to and with the idle pass that follows them, so a test's
+  // mouse event has its effect before the hook looks again; false after the quit event.
+  bool HandleWaitingEvents();
 
 private:
   // With both permissions, and never over a pause window that is already up: a script
@@ -65,6 +75,8 @@ private:
 
   TGameLoopHost* mHost;
   bool mActive;
+  TPlatform* mPlatform;
+  bool mQuit;
 };
 
 // The loop's host on the running game: TUtils, TSettings, the platform's window manager

@@ -3,6 +3,7 @@
 #include "core/app/gamestatelog.h"
 #include "core/app/platform.h"
 #include "core/gfx/renderer.h"
+#include "core/io/file.h"
 #include "core/io/stringtable.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowscript.h"
@@ -15,7 +16,11 @@
 #include "foundation/spriteholder.h"
 #include "foundation/statistics.h"
 #include "foundation/utils.h"
+#include "level/gvroomcontract.h"
+#include "mac/debug.h"
 #include "mac/hollenbyexec.h"
+#include "restaurant/gvrestaurantcontract.h"
+#include "sys/system.h"
 #include "windowtypes.h"
 
 // The build setting GASTROVA_ENCRYPTION_KEY: it keys the preference and hiscore files, so
@@ -45,6 +50,8 @@ void Main(TPlatform* platform, const char*)
   // The test hook sees the session's commands from the first one on.
   TGameStateLog::InstallFromEnvironment();
   TMetrics::Initialize();
+  // Without its texts the game still runs, its labels in place of them; say why once.
+  if (!TFile::Exists("strings.xml")) WriteDbg("String table strings.xml is missing; labels show in place of texts");
   if (TStringTable* strings = platform->GetStringTable())
     platform->SetWindowTitle(strings->GetString("windowtitle", "", "", "", "", ""));
 
@@ -57,6 +64,8 @@ void Main(TPlatform* platform, const char*)
   resources->LoadCursors();
   platform->SetCursor(resources->GetCursor(TResourceManager::kCursorArrow), TPoint{1, 1}, false);
 
+  // The level builds the restaurants' objects through this contract only.
+  TGVRoomContract::Install(std::unique_ptr<TGVRoomContract>(new TGVRestaurantContract));
   TWindowManager* windows = TWindowManager::GetInstance();
   RegisterGameWindowTypes(windows);
   windows->GetScript()->RunScript(kMainScript);
@@ -74,9 +83,18 @@ void Main(TPlatform* platform, const char*)
 
 }  // namespace
 
-int main(int argc, char** argv)
+// The whole program on the given OS services (the desktop ones when null): the campaign
+// test program runs the game through it on its own clock and event source.
+int RunGastrova(int argc, char** argv, std::unique_ptr<sys::TSystem> system)
 {
   QuillonInit();
-  HollenbyExec(argc, argv, Main, false);
-  return 0;
+  return HollenbyExec(argc, argv, Main, false, std::move(system));
 }
+
+// The campaign test program brings its own main and compiles this file with the switch.
+#ifndef GASTROVA_OWN_MAIN
+int main(int argc, char** argv)
+{
+  return RunGastrova(argc, argv, nullptr);
+}
+#endif

@@ -3,6 +3,7 @@
 #include "core/app/assetmap.h"
 #include "core/gfx/animatedtexture.h"
 #include "core/gfx/texture.h"
+#include "core/io/file.h"
 #include "core/io/xmlnode.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowscript.h"
@@ -136,7 +137,14 @@ void TResourceManager::AddTree(TTreeMap& trees, const str& path)
 {
   if (trees.count(path)) return;
   TXmlNode* tree = new TXmlNode;
-  tree->ParseFile(path.c_str());
+  // A missing or damaged file still gives a tree, so the game starts; the line says which.
+  str problem;
+  if (!TFile::Exists(path))
+    WriteDbg("Configuration file %s is missing; it reads as empty", path.c_str());
+  else
+    tree->ParseFile(path.c_str(), &problem);
+  if (problem.length())
+    WriteDbg("Configuration file %s is damaged (%s); it is read as far as it goes", path.c_str(), problem.c_str());
   trees[path] = tree;
 }
 
@@ -158,6 +166,17 @@ void TResourceManager::UnLoadXmls()
 
 void TResourceManager::AddXml(str path)
 {
+  AddTree(mXmls, path);
+}
+
+void TResourceManager::ReloadXml(str path)
+{
+  auto it = mXmls.find(path);
+  if (it != mXmls.end())
+  {
+    delete it->second;
+    mXmls.erase(it);
+  }
   AddTree(mXmls, path);
 }
 

@@ -56,6 +56,9 @@ public:
   // The first tree registered under a path wins; a missing or unreadable file gives an
   // empty root.
   void AddXml(str path);
+  // Reads one configuration file again in place of its tree, which goes at once: only for
+  // callers that hold no node of it (the fuzzers re-read one file per input).
+  void ReloadXml(str path);
   void LoadPacks();
   void UnLoadPacks();
   void AddPack(str path);

@@ -20,7 +20,7 @@ void TSpriteHolder::Delete()
   delete old;
 }
 
-TSpriteHolder::TSpriteHolder() : mNeedSort(true) {}
+TSpriteHolder::TSpriteHolder() : mNeedSort(true), mDrawing(false) {}
 
 TSpriteHolder::~TSpriteHolder()
 {
@@ -42,9 +42,19 @@ void TSpriteHolder::AddChild(boost::shared_ptr<TSprite> sprite)
 
 void TSpriteHolder::RemoveChild(boost::shared_ptr<TSprite> sprite)
 {
+  if (mDrawing)
+  {
+    mDeferredRemovals.push_back(sprite.get());
+    return;
+  }
+  EraseFirst(sprite.get());
+}
+
+void TSpriteHolder::EraseFirst(const TSprite* sprite)
+{
   for (auto it = mSprites.begin(); it != mSprites.end(); ++it)
   {
-    if (it->get() != sprite.get()) continue;
+    if (it->get() != sprite) continue;
     mSprites.erase(it);
     return;
   }
@@ -52,6 +62,14 @@ void TSpriteHolder::RemoveChild(boost::shared_ptr<TSprite> sprite)
 
 void TSpriteHolder::RemoveChildren()
 {
+  if (mDrawing)
+  {
+    // The walk goes on through the moved nodes; earlier removals were of these.
+    mDeferredDrops.splice(mDeferredDrops.end(), mSprites);
+    mDeferredRemovals.clear();
+    mObjects.clear();
+    return;
+  }
   // Emptied through a copy: a sprite's destructor may call back into the holder.
   std::list<boost::shared_ptr<TSprite>> sprites;
   sprites.swap(mSprites);
@@ -68,11 +86,30 @@ void TSpriteHolder::Draw()
     mNeedSort = false;
   }
   // Walked on a copy, skipping objects that an earlier sync removed (and so may
-  // have deleted); a draw may likewise add or remove sprites.
-  std::list<TGraphicsSync*> objects = mObjects;
-  for (TGraphicsSync* object : objects)
+  // have deleted).
+  mSyncWalk.assign(mObjects.begin(), mObjects.end());
+  for (TGraphicsSync* object : mSyncWalk)
     if (object && std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end()) object->GraphicsSync();
-  std::list<boost::shared_ptr<TSprite>> sprites = mSprites;
-  for (const boost::shared_ptr<TSprite>& sprite : sprites)
-    sprite->Draw(TDrawSpec(TVec2(0, 0), 1.0f, 1.0f, 0), -1);
+  // A draw may add or remove sprites: the walk covers the sprites there at its start,
+  // which the list keeps alive until it is over; taking a reference to each would touch
+  // every sprite's count twice a frame.
+  const TDrawSpec identity(TVec2(0, 0), 1.0f, 1.0f, 0);
+  mDrawing = true;
+  size_t count = mSprites.size();
+  auto it = mSprites.begin();
+  for (size_t i = 0; i < count; ++i, ++it) (*it)->Draw(identity, -1);
+  mDrawing = false;
+  ApplyDeferred();
+}
+
+void TSpriteHolder::ApplyDeferred()
+{
+  if (mDeferredRemovals.empty() && mDeferredDrops.empty()) return;
+  std::vector<const TSprite*> removals;
+  removals.swap(mDeferredRemovals);
+  std::list<boost::shared_ptr<TSprite>> drops;
+  drops.swap(mDeferredDrops);
+  // A sprite's destructor may call back into the holder, which is no longer drawing.
+  for (const TSprite* sprite : removals) EraseFirst(sprite);
+  drops.clear();
 }

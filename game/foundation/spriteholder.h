@@ -2,6 +2,7 @@
 #define GASTROVA_FOUNDATION_SPRITEHOLDER_H
 
 #include <list>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -24,9 +25,12 @@ public:
   virtual ~TSpriteHolder();
 
   // Appends without sorting; a sprite that inherits its blend mode gets alpha blending,
-  // since nothing above it would give it one.
+  // since nothing above it would give it one. One added while the sprites are drawn
+  // shows from the next frame on.
   void AddChild(boost::shared_ptr<TSprite> sprite);
-  // The first occurrence of that very sprite; nothing when it is absent.
+  // The first occurrence of that very sprite; nothing when it is absent. While the
+  // sprites are drawn, removals take effect once the last is drawn: the frame shows
+  // every sprite that was there when it began.
   void RemoveChild(boost::shared_ptr<TSprite> sprite);
   void RemoveChildren();
   // Sorts when asked to, syncs the objects, then draws every sprite with the identity
@@ -45,6 +49,16 @@ private:
   TSpriteHolder();
   TSpriteHolder(const TSpriteHolder&) = delete;
   TSpriteHolder& operator=(const TSpriteHolder&) = delete;
+
+  void EraseFirst(const TSprite* sprite);
+  void ApplyDeferred();
+
+  // Kept between frames so a frame walks its objects without allocating.
+  std::vector<TGraphicsSync*> mSyncWalk;
+  bool mDrawing;
+  // What the sprites' drawing removed, applied once the walk is over.
+  std::vector<const TSprite*> mDeferredRemovals;
+  std::list<boost::shared_ptr<TSprite>> mDeferredDrops;
 
   static TSpriteHolder* mInstance;
 };

@@ -1,5 +1,6 @@
 #include "level/gvcustomerqueue.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/app/platform.h"
@@ -294,9 +295,9 @@ bool TGVCustomerQueue::AddCustomer(float dt)
     if (m > 0 && size > 1) customer->mLeader = false;
     if (endless)
     {
-      member.color += int(7.0f * Random());
-      if (member.color > 5) member.color -= 6;
-      if (member.color == 0) member.color = 1;
+      // Every seat colour alike; shifting the file's colour and wrapping past 5 would all
+      // but lose colour 6 and favour colour 1.
+      member.color = 1 + std::min(5, int(6.0f * Random()));
     }
     customer->SetColor(member.color);
 

@@ -164,9 +164,14 @@ TGVLevel::TGVLevel()
     mSuperFlameLeft(nullptr),
     mSuperFlameRight(nullptr),
     mHoverObject(nullptr),
+    mSpeedUpDelay(0),
+    mSpeedUpTimer(0),
+    mSpeedUpKoef(0),
+    mSpeedUpMax(1.0f),
     mClosing(false),
     mGraceTime(kGraceTime)
 {
+  msCurrent = this;
   TPlaceHolder::Create();
   TUserData* user = TUserData::GetInstance();
   if (user)
@@ -181,11 +186,14 @@ TGVLevel::TGVLevel()
       platform->SetCursor(resources->GetCursor(kCursorArrow), kCursorHotSpot, false);
   if (user && !StoryMode()) Record().customerscanlose = TUserData::kEndlessLosable - user->GetCurrGameMode();
   InitLevelData();
+  if (user && !StoryMode()) StartEndless();
   BuildScene();
+  if (user && !StoryMode()) RecountEndlessUpgrades();
 }
 
 TGVLevel::~TGVLevel()
 {
+  if (msCurrent == this) msCurrent = nullptr;
   TPlaceHolder::Delete();
   for (TGVGameObject* object : mObjects) delete object;
   mObjects.clear();
@@ -361,6 +369,7 @@ void TGVLevel::Update(float dt)
   TUserData* user = TUserData::GetInstance();
   if (!user) return;
   if (!mStopClock) user->mTimeLeft = std::max(0.0f, user->mTimeLeft - dt);
+  if (!StoryMode()) UpdateEndless(dt);
 
   if (StoryMode())
   {

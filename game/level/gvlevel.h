@@ -50,6 +50,30 @@ public:
   bool OnMouseUp(const TPoint& point);
   void UpdateCursor();
 
+  // Endless mode (gvlevelendless.cpp). The goal steps and speed-up of the game's
+  // difficulty from "config/levels/endless.xml"; then the first goal.
+  void InitEndlessGoals();
+  // The same from one difficulty's element; null or one without steps keeps the goal.
+  void ReadEndlessGoals(const TXmlNode* difficulty);
+  // Goal += the next step; the last step repeats. Without steps the goal stays.
+  void SetEndlessGoal();
+  // Applies a bought upgrade id at once: raises its counters and adds or replaces the
+  // scene objects it names. An id that raises nothing changes only the two counts.
+  void EndlessUpgrade(int id);
+  // Whether the scene holds what the upgrade works on (the stations it replaces or builds
+  // over, and none of those it adds); the offer checks its candidates with it.
+  bool EndlessUpgradeFits(int id) const;
+  // The remaining goal steps; the speed-up values.
+  const std::list<int>& GetEndlessGoals() const { return mEndlessGoals; }
+  float GetSpeedUpDelay() const { return mSpeedUpDelay; }
+  float GetSpeedUpKoef() const { return mSpeedUpKoef; }
+  float GetSpeedUpMax() const { return mSpeedUpMax; }
+  // The level being played; null between levels. The endless offer asks it.
+  static TGVLevel* GetCurrent() { return msCurrent; }
+  // The finished endless game's score becomes the best of its restaurant and difficulty
+  // when strictly greater, and the best scores are saved; true when it became the best.
+  static bool StoreEndlessBest();
+
   void JukeBoxIncMood();
   // n > 0 raises, else lowers by -n, the mood of every seated customer not leaving, then
   // of the queue's.
@@ -122,6 +146,8 @@ public:
   TGVStation* GetChiliSt() const { return mChiliSt; }
   TGVStation* GetItemPlace1() const { return mItemPlace1; }
   TGVStation* GetItemPlace2() const { return mItemPlace2; }
+  TGVStation* GetSmoothiesSt1() const { return mSmoothiesSt1; }
+  TGVStation* GetSmoothiesSt2() const { return mSmoothiesSt2; }
   TGVMainStBase* GetLeftSt1() const { return mLeftSt1; }
   TGVMainStBase* GetLeftSt2() const { return mLeftSt2; }
   TGVMainStBase* GetRightSt1() const { return mRightSt1; }
@@ -151,6 +177,15 @@ private:
   void BuildScene();
   void SetCursor(const char* name, bool& flag);
   TLevelData& Record();
+  // Endless steps of the constructor and of Update.
+  void StartEndless();
+  void UpdateEndless(float dt);
+  void RecountEndlessUpgrades();
+  // Takes old out of the scene, hands its state and the waitress's queue to replacement,
+  // deletes it and appends replacement; a null old only appends. Returns replacement.
+  template <class T>
+  T* Replace(T* old, T* replacement, const char* what);
+  void AddEndlessChair();
 
   std::list<TGVGameObject*> mObjects;
   bool mCursorClick;
@@ -186,8 +221,15 @@ private:
   TGVSuperFlameBase* mSuperFlameRight;
   std::list<TGVCustomerPlace*> mPlaces;
   TGVGameObject* mHoverObject;
+  std::list<int> mEndlessGoals;
+  float mSpeedUpDelay;
+  float mSpeedUpTimer;
+  float mSpeedUpKoef;
+  float mSpeedUpMax;
   bool mClosing;
   float mGraceTime;
+
+  static TGVLevel* msCurrent;
 };
 
 #endif

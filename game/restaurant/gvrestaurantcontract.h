@@ -16,6 +16,14 @@ public:
   TGVStation* CreateTrashSt() override;
   TGVStation* CreateItemSt(int stationId, int code) override;
   TGVStation* CreateItemPlace(int stationId) override;
+  TGVMainStBase* CreateMainSt(int stationId, bool left) override;
+  // Stations that are not the library's main stations are left out of the boost.
+  TGVSuperFlameBase* CreateSuperFlame(const str& file, TGVMainStBase* first, TGVMainStBase* second) override;
+  TGVStation* CreateYoghurtSt(int stationId, int code) override;
+  TGVStation* CreateSmoothiesSt(int stationId) override;
+  TGVStation* CreateCoffeeSt() override;
+  TGVStation* CreateChiliSt(int level) override;
+  TGVStation* CreateJukeBox() override;
   TGVItemBase* CreateItem() override;
 
   void CreateFlyText(int layer, const str& text, const TVec2& position, const str& curveFile, const TVec2& box) override;
@@ -26,6 +34,14 @@ public:
   void UpdateEffects(float dt) override;
   int CountBlockingEffects() const override;
   void DestroyEffects() override;
+
+  // The studio audience of restaurant 5.
+  void CrowdExpertApplause() override;
+  void CrowdGoalApplause() override;
+  void CrowdComboApplause(int count) override;
+  void CrowdAddHat(int count) override;
+  void CrowdGoalSound() override;
+  void CrowdComboSound(int count) override;
 };
 
 #endif

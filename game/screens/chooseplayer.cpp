@@ -16,7 +16,7 @@ TWindow* TChoosePlayerDynamicCreate()
   return new TChoosePlayer;
 }
 
-TChoosePlayer::TChoosePlayer() : mSelectedAtOpen(0), mBinder(this)
+TChoosePlayer::TChoosePlayer() : mSelectedAtOpen(-1), mBinder(this)
 {
   mBinder("SetPlayerChoices", &TChoosePlayer::SetPlayerChoices)
          ("GetCurrentSelectedUser", &TChoosePlayer::GetCurrentSelectedUser)
@@ -75,13 +75,14 @@ int TChoosePlayer::GetCurrentSelectedUser()
     TButton* button = w ? w->GetCast<TButton>() : nullptr;
     if (button && (button->GetButtonFlags() & TButton::kOn)) return i;
   }
-  return 0;
+  return -1;
 }
 
 str TChoosePlayer::GetSelectedPlayerName()
 {
   TSettings* settings = TSettings::GetInstance();
-  return settings ? settings->GetUserName(GetCurrentSelectedUser()) : str();
+  int chosen = GetCurrentSelectedUser();
+  return settings && chosen >= 0 ? settings->GetUserName(chosen) : str();
 }
 
 bool TChoosePlayer::UserChanged()

@@ -31,8 +31,9 @@ public:
 
   // The names travel as Lua values, never as source text, so any name arrives as typed.
   void SetPlayerChoices();
-  // The first button switched on; 0 when none is.
+  // The first button switched on; -1 when none is, so nothing acts on player 0 by mistake.
   int GetCurrentSelectedUser();
+  // Empty when no player is chosen.
   str GetSelectedPlayerName();
   // Whether the choice differs from the one when the list was set up.
   bool UserChanged();

@@ -5,6 +5,7 @@
 #include "core/io/stringtable.h"
 #include "core/ui/modalwindow.h"
 #include "core/ui/text.h"
+#include "core/ui/textedit.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowscript.h"
 #include "foundation/audiomanager.h"
@@ -12,9 +13,14 @@
 #include "foundation/resourcemanager.h"
 #include "foundation/settings.h"
 #include "foundation/spriteholder.h"
+#include "foundation/userdata.h"
 #include "foundation/utils.h"
+#include "level/gvsound.h"
+#include "mac/debug.h"
 
 const char* const TMainMenu::kStartLoaderText = "DoModal('scripts/start_loader.lua')";
+const char* const TMainMenu::kPlatewindAddressKey = "platewindaddress";
+const char* const TMainMenu::kCheatSound = "audio/sfx/game_interface/cheat.ogg";
 
 namespace {
 
@@ -35,7 +41,9 @@ TMainMenu::TMainMenu() : mBinder(this)
 {
   // No sprite of a level may survive into the menu.
   if (TSpriteHolder* sprites = TSpriteHolder::GetInstance()) sprites->RemoveChildren();
-  mBinder("SetWelcomeName", &TMainMenu::SetWelcomeName);
+  mBinder("SetWelcomeName", &TMainMenu::SetWelcomeName)
+         ("ToPlatewind", &TMainMenu::ToPlatewind)
+         ("HasScreen", &TMainMenu::HasScreen);
 }
 
 TMainMenu::~TMainMenu()
@@ -93,7 +101,8 @@ void TMainMenu::SetWelcomeName()
   }
   TPlatform* platform = TPlatform::GetInstance();
   TStringTable* strings = platform ? platform->GetStringTable() : nullptr;
-  str name = settings->GetCurrentUserName();
+  // A name is shown as typed: markup in it must not restyle the greeting.
+  str name = TTextEdit::ShownText(settings->GetCurrentUserName(), -1);
   str text = strings ? strings->GetString(kWelcomeLabel, name, "", "", "", "") : name;
   for (const char* child : kWelcomeChildren)
   {
@@ -101,4 +110,33 @@ void TMainMenu::SetWelcomeName()
     if (TText* label = w ? w->GetCast<TText>() : nullptr) label->SetText(text);
   }
   if (TWindowManager* windows = TWindowManager::GetInstance()) windows->InvalidateScreen();
+}
+
+void TMainMenu::ToPlatewind()
+{
+  str address = TPlatform::GetConfig(kPlatewindAddressKey, str());
+  if (address.length() == 0)
+  {
+    WriteDbg("Main menu: no %s is set; no page to open", kPlatewindAddressKey);
+    return;
+  }
+  if (TPlatform* platform = TPlatform::GetInstance()) platform->OpenBrowser(address.c_str());
+}
+
+bool TMainMenu::OnKeyDown(char key, unsigned)
+{
+  // The cheat mode comes only from a cheat code checked against this machine.
+  if (key == 'O' && TPlatform::IsEnabled(TPlatform::kCheatMode))
+  {
+    if (TUserData* user = TUserData::GetInstance()) user->SetHighLevelNum(TUserData::kLevelCount, true);
+    TGVSound::Play(kCheatSound);
+  }
+  return true;
+}
+
+bool TMainMenu::HasScreen(str file)
+{
+  if (TFile::Exists(file) || TFile::Exists(str("assets/") + file)) return true;
+  WriteDbg("Main menu: %s is not there yet; the menu stays", file.c_str());
+  return false;
 }

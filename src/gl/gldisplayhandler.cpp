@@ -38,9 +38,9 @@ bool IsEmpty(const TRect& r)
 }
 
 // Diffuse colours in the byte order GL reads: R, G, B, A.
-std::vector<uint8_t> ConvertColors(const void* verts, uint32_t count, size_t colorOffset)
+void ConvertColors(const void* verts, uint32_t count, size_t colorOffset, std::vector<uint8_t>& colors)
 {
-  std::vector<uint8_t> colors(size_t(count) * 4);
+  colors.resize(size_t(count) * 4);
   const uint8_t* p = static_cast<const uint8_t*>(verts) + colorOffset;
   for (uint32_t i = 0; i < count; ++i, p += 32)
   {
@@ -51,7 +51,16 @@ std::vector<uint8_t> ConvertColors(const void* verts, uint32_t count, size_t col
     colors[i * 4 + 2] = c.Blue();
     colors[i * 4 + 3] = c.Alpha();
   }
-  return colors;
+}
+
+bool HasExtension(const char* name)
+{
+  const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!all) return false;
+  size_t n = std::strlen(name);
+  for (const char* p = std::strstr(all, name); p; p = std::strstr(p + 1, name))
+    if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0)) return true;
+  return false;
 }
 
 }  // namespace
@@ -67,7 +76,8 @@ TGLDisplayHandler::TGLDisplayHandler()
     mOrthoFar(-1), mOrthoNear(1), mMaterial(nullptr), mCullMode(1), mSquareOnly(true),
     mBlendMode(0), mFilterMode(1), mWrapS(0), mWrapT(0), mLights{}, mNvidia(false),
     mClipRect(0, 0, 0, 0), mTargetMode(TRenderer::kRenderTargetOpaque), mProjectionDirty(true),
-    m3d(true), mDepthWrite(false), mDepthTest(false), mAuxFramebuffer(0), mWhiteTexture(0)
+    m3d(true), mDepthWrite(false), mDepthTest(false), mAuxFramebuffer(0), mWhiteTexture(0),
+    mBgraColors(-1)
 {
   mTheHandler = this;
 }
@@ -223,6 +233,9 @@ bool TGLDisplayHandler::Begin2d()
 
 void TGLDisplayHandler::End2d()
 {
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
   m3d = false;
   TMat4 identity;
   SetWorldMatrix(&identity);
@@ -247,6 +260,9 @@ bool TGLDisplayHandler::Begin3d()
 
 void TGLDisplayHandler::End3d()
 {
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
   glPopAttrib();
 }
 
@@ -491,7 +507,7 @@ void TGLDisplayHandler::SetCullMode(TRenderer::ECullMode mode)
   }
 }
 
-void TGLDisplayHandler::SetTexture(boost::shared_ptr<TTexture> texture)
+void TGLDisplayHandler::SetTexture(const boost::shared_ptr<TTexture>& texture)
 {
   mTextureData = texture ? texture->GetData() : nullptr;
 }
@@ -536,8 +552,41 @@ void TGLDisplayHandler::ApplyTextureMapMode()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(kWrapModes[mWrapT]));
 }
 
+bool TGLDisplayHandler::LeavesNoTrace(const TVertexSet& verts) const
+{
+  const uint8_t* base = static_cast<const uint8_t*>(verts.GetVerts());
+  uint32_t count = verts.GetCount();
+  if (!base || !count) return false;
+  TRect r = VisibleViewport(false);
+  if (IsEmpty(r)) return false;
+  // The pixels of the 2D projection, as ApplyOrthogonalProjection sets it.
+  float ox = mViewport.x < 0 ? float(-mViewport.x) : 0;
+  float oy = mViewport.y < 0 ? float(-mViewport.y) : 0;
+  float right = ox + float(r.right - r.left), bottom = oy + float(r.bottom - r.top);
+  bool left = true, above = true, past = true, below = true, clear = true;
+  for (uint32_t i = 0; i < count; ++i)
+  {
+    const TTransformedLitVert* v = reinterpret_cast<const TTransformedLitVert*>(base + size_t(i) * 32);
+    left = left && v->mPos.x < ox;
+    past = past && v->mPos.x > right;
+    above = above && v->mPos.y < oy;
+    below = below && v->mPos.y > bottom;
+    clear = clear && v->mDiffuse.Alpha() == 0;
+  }
+  if (left || past || above || below) return true;
+  // Blending by the source's alpha keeps what is there when that alpha is nothing; a
+  // capture writes coverage whatever the alpha.
+  return clear && !InCapture() && (mBlendMode == TRenderer::kBlendAlpha || mBlendMode == TRenderer::kBlendAdditive);
+}
+
 void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet& verts)
 {
+  // Quads wholly off the viewport or wholly transparent are common on a play field
+  // (effects leaving it, parts faded out); GL would draw nothing of them.
+  if (verts.GetKind() == TVertexSet::kTransformedLit && !m3d && TRenderer::GetInstance()->In2d() &&
+      (type == TRenderer::kTriangleFan || type == TRenderer::kTriangleList || type == TRenderer::kTriangleStrip) &&
+      LeavesNoTrace(verts))
+    return;
   GLenum primitive = (int(type) >= 0 && int(type) <= 6) ? kDrawTypes[type] : GL_POINTS;
   bool untexturedType = type >= TRenderer::kPointList && type <= TRenderer::kLineStrip;
   bool capture = InCapture();
@@ -549,8 +598,16 @@ void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet
   {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, data->GetName());
-    ApplyFilteringMode(true, data->HasFlag(TTextureData::kMipMap));
-    ApplyTextureMapMode();
+    bool mipMapped = data->HasFlag(TTextureData::kMipMap);
+    // Most quads find their texture as the last one left it.
+    uint32_t key = 1u | uint32_t(mipMapped) << 1 | uint32_t(mFilterMode & 0xFF) << 8 |
+                   uint32_t(mWrapS & 0xFF) << 16 | uint32_t(mWrapT & 0xFF) << 24;
+    if (data->mSamplerKey != key)
+    {
+      ApplyFilteringMode(true, mipMapped);
+      ApplyTextureMapMode();
+      data->mSamplerKey = key;
+    }
   }
   else if (capture)
   {
@@ -578,6 +635,7 @@ void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet
     glTexCoordPointer(2, GL_FLOAT, 32, base + 24);
     if (kind == TVertexSet::kLit)
     {
+      glDisableClientState(GL_COLOR_ARRAY);
       ApplyLighting();
       glEnableClientState(GL_NORMAL_ARRAY);
       glNormalPointer(GL_FLOAT, 32, base + 12);
@@ -586,18 +644,18 @@ void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet
     }
     else if (kind == TVertexSet::kColored)
     {
-      std::vector<uint8_t> colors = ConvertColors(base, count, 12);
       glDisable(GL_LIGHTING);
       glEnableClientState(GL_COLOR_ARRAY);
-      glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
+      SetColorPointer(base, count, 12);
       glDrawArrays(primitive, 0, GLsizei(count));
-      glDisableClientState(GL_COLOR_ARRAY);
     }
     else if (kind == TVertexSet::kTransformedLit || kind == TVertexSet::kPreScaledTransformedLit)
     {
-      std::vector<uint8_t> colors = ConvertColors(base, count, 16);
       int tw = TargetWidth(), th = TargetHeight();
       bool prescaled = kind == TVertexSet::kPreScaledTransformedLit;
+      // In 2D the projection just applied is already the one of these pixels; setting it
+      // again for every quad would make GL revalidate its state each time.
+      bool ownProjection = prescaled || mProjectionDirty || !TRenderer::GetInstance()->In2d();
       if (prescaled)
       {
         TRect view{mViewport.x, mViewport.y, mViewport.x + mViewport.width,
@@ -610,29 +668,34 @@ void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet
         glScissor(r.left, y, rw, rh);
         PushViewport(0, 0, tw, th);
       }
-      float ox = mViewport.x < 0 ? float(-mViewport.x) : 0;
-      float oy = mViewport.y < 0 ? float(-mViewport.y) : 0;
-      TRect r = VisibleViewport(false);
-      glMatrixMode(GL_PROJECTION);
-      glPushMatrix();
-      if (!IsEmpty(r))
+      if (ownProjection)
       {
-        float w = float(r.right - r.left), h = float(r.bottom - r.top);
-        glLoadIdentity();
-        if (mRenderTarget)
-          glOrtho(ox, ox + w, oy, oy + h, mOrthoNear, mOrthoFar);
-        else
-          glOrtho(ox, ox + w, oy + h, oy, mOrthoNear, mOrthoFar);
+        float ox = mViewport.x < 0 ? float(-mViewport.x) : 0;
+        float oy = mViewport.y < 0 ? float(-mViewport.y) : 0;
+        TRect r = VisibleViewport(false);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        if (!IsEmpty(r))
+        {
+          float w = float(r.right - r.left), h = float(r.bottom - r.top);
+          glLoadIdentity();
+          if (mRenderTarget)
+            glOrtho(ox, ox + w, oy, oy + h, mOrthoNear, mOrthoFar);
+          else
+            glOrtho(ox, ox + w, oy + h, oy, mOrthoNear, mOrthoFar);
+        }
+        glMatrixMode(GL_MODELVIEW);
       }
-      glMatrixMode(GL_MODELVIEW);
       glDisable(GL_LIGHTING);
       glEnableClientState(GL_COLOR_ARRAY);
-      glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors.data());
+      SetColorPointer(base, count, 16);
       glDrawArrays(primitive, 0, GLsizei(count));
-      glDisableClientState(GL_COLOR_ARRAY);
-      glMatrixMode(GL_PROJECTION);
-      glPopMatrix();
-      glMatrixMode(GL_MODELVIEW);
+      if (ownProjection)
+      {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+      }
       if (prescaled)
       {
         PopViewport();
@@ -641,9 +704,22 @@ void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet
     }
   }
 
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  // The arrays stay on for the next quad; End2d turns them off.
   if (capture && !textured) glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+}
+
+void TGLDisplayHandler::SetColorPointer(const uint8_t* base, uint32_t count, size_t colorOffset)
+{
+  if (mBgraColors < 0)
+    mBgraColors = HasExtension("GL_ARB_vertex_array_bgra") || HasExtension("GL_EXT_vertex_array_bgra");
+  // A packed colour lies in memory as B, G, R, A, which GL can read as it stands.
+  if (mBgraColors)
+  {
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, 32, base + colorOffset);
+    return;
+  }
+  ConvertColors(base, count, colorOffset, mColorScratch);
+  glColorPointer(4, GL_UNSIGNED_BYTE, 0, mColorScratch.data());
 }
 
 void TGLDisplayHandler::FillRect(int left, int top, int right, int bottom, const TColor& color,

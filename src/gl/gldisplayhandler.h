@@ -77,7 +77,7 @@ public:
   TRenderer::EBlendMode GetBlendMode() const { return TRenderer::EBlendMode(mBlendMode); }
   void ApplyBlendMode();
   void SetCullMode(TRenderer::ECullMode mode);
-  void SetTexture(boost::shared_ptr<TTexture> texture);
+  void SetTexture(const boost::shared_ptr<TTexture>& texture);
   void SetTextureData(TTextureData* data) { mTextureData = data; }
   TTextureData* GetTextureData() const { return mTextureData; }
 
@@ -124,6 +124,11 @@ private:
 
   void DrawCursor();
   void ClearDepth();
+  // The colour array of vertices whose colour sits at colorOffset in each 32 bytes.
+  void SetColorPointer(const uint8_t* base, uint32_t count, size_t colorOffset);
+  // Whether 2D vertices lie wholly outside the viewport, or are wholly transparent under
+  // a blending that then keeps the target as it is.
+  bool LeavesNoTrace(const TVertexSet& verts) const;
   // Binds a complete 1x1 white texture: untextured draws in a capture target need one
   // bound, or GL skips the combiner that turns their alpha into coverage.
   void BindCoverageTexture();
@@ -157,6 +162,10 @@ private:
   bool mDepthTest;
   unsigned int mAuxFramebuffer;
   unsigned int mWhiteTexture;
+  // Whether GL reads the vertices' own B, G, R, A colour bytes (-1 until asked); else
+  // they are converted into the scratch buffer, kept to spare an allocation per draw.
+  int mBgraColors;
+  std::vector<uint8_t> mColorScratch;
 
   static TGLDisplayHandler* mTheHandler;
 };

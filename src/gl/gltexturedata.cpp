@@ -115,6 +115,7 @@ bool TGLTextureData::CreateSurface(unsigned int w, unsigned int h, bool clear)
     mName = name;
   }
   glBindTexture(GL_TEXTURE_2D, mName);
+  mSamplerKey = 0;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, HasFlag(kAlpha) ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -154,6 +155,7 @@ bool TGLTextureData::FillSurface(unsigned int pitch, unsigned int rows, TColor32
     glGenTextures(1, &name);
     mName = name;
     glBindTexture(GL_TEXTURE_2D, mName);
+    mSamplerKey = 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint result = gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, GLint(pitch), GLint(rows), GL_BGRA,
@@ -364,6 +366,7 @@ void TGLTextureData::DrawSV(int x, int y, const TRect* rect, TGLTextureData* tar
   int w = cut.right - cut.left, h = cut.bottom - cut.top;
   if (w <= 0 || h <= 0 || srcLeft < 0 || srcTop < 0) return;
   glBindTexture(GL_TEXTURE_2D, target->mName);
+  target->mSamplerKey = 0;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(mSurfaceWidth));

@@ -26,6 +26,9 @@ public:
   void ProcessColor();
 
   uint32_t GetName() const { return mName; }
+  // The filtering and wrapping last given to the GL texture by the display handler, in
+  // its own packing; 0 when unknown, as after anything else set them.
+  uint32_t mSamplerKey = 0;
   bool HasTexture() const { return mName != kNoName; }
 
   static const uint32_t kNoName = 0xFFFFFFFFu;

@@ -1,14 +1,15 @@
 #ifndef GASTROVA_TESTS_GAME_LEVELFIXTURE_H
 #define GASTROVA_TESTS_GAME_LEVELFIXTURE_H
 
-// The headless seam of level play: a headless platform over a scratch user folder, with
-// its fake clock as the game-world clock and a fixed seed for its random numbers; the real
-// sample configuration (the top-level assets/ folder over the generated resources folder
-// when one is built) behind a resource manager; the settings with their player record;
-// the sprite root, the game timers, scoring and the restaurant library's room contract.
-// Effects played and game-state commands written are recorded; textures are loaded only
-// when a test asks, otherwise they are absent. A test builds a TGVLevel and steps it with
-// fixed frame times and scripted mouse input.
+// The headless seam of level play, on the harness of levelharness.h: a headless
+// platform over a scratch user folder, with its fake clock as the game-world clock and a
+// fixed seed for its random numbers; the real sample configuration (the top-level
+// assets/ folder over the generated resources folder when one is built) behind a
+// resource manager; the settings with their player record; the sprite root, the game
+// timers, scoring and the restaurant library's room contract. Effects played and
+// game-state commands written are recorded; textures are loaded only when a test asks,
+// otherwise they are absent. A test builds a TGVLevel and steps it with fixed frame
+// times and scripted mouse input.
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "levelharness.h"
 
 #include "core/app/gamestate.h"
 #include "core/app/platform.h"
@@ -53,23 +56,6 @@ namespace fs = std::filesystem;
 
 // A key for the test files only.
 const char kTestKey[] = "LevelTestKey";
-// Every scenario draws the same customers.
-const unsigned kSeed = 20240611;
-// The frame of the scenarios: 20 ms of game time.
-const unsigned kFrameMs = 20;
-
-// The folder holding the generated "assets", from the environment or the build; empty
-// when neither names a built one.
-inline std::string ResourcesDir()
-{
-  const char* env = std::getenv("GASTROVA_RESOURCES_DIR");
-  std::string dir = env && *env ? env : std::string();
-#ifdef GASTROVA_RESOURCES_DIR
-  if (dir.empty()) dir = GASTROVA_RESOURCES_DIR;
-#endif
-  if (dir.empty() || !fs::is_directory(fs::path(dir) / "assets")) return std::string();
-  return dir;
-}
 
 // Keeps every command of the game-state channel in order, as "key=value".
 class TCommandRecorder : public TGameStateHandler
@@ -119,35 +105,10 @@ protected:
   void Start(const sLevelOptions& options = sLevelOptions())
   {
     mOptions = options;
-    std::unique_ptr<sys::TSystem> system(new sys::TSystem(
-      std::unique_ptr<sys::TTimeSource>(new sys::TFakeTimeSource),
-      std::unique_ptr<sys::TFolders>(new sys::TFixedFolders((mRoot / "user").string())),
-      sys::TProductInfo{"gastrova", "1.0", ""}));
-    TPlatform::SetConfig("encryptionkey", kTestKey);
-    TPlatform::SetConfig("hbgamehandle", "gastrova");
     testing::internal::CaptureStderr();
-    mData = new TPlatformData(0, nullptr, false, std::move(system));
-    mPlatform = new TPlatform(mData);
-    mData->mRandom.Seed(options.seed);
-    if (!TAssetManager::GetInstance()) mAssets = new TAssetManager;
-    if (options.display)
-    {
-      TRenderer::GetInstance()->SetOption("texture_rectangle", "1");
-      mData->SetDisplay(TSettings::kDisplayWidth, TSettings::kDisplayHeight, false);
-    }
-    // The source tree's files win over the copies in the generated folder.
-    std::string resources = ResourcesDir();
-    if (!resources.empty()) TFile::ScanFolderForResources((fs::path(resources) / "assets").string().c_str(), ".");
-    TFile::ScanFolderForResources((std::string(QUILLON_SOURCE_DIR) + "/assets").c_str(), ".");
-    mPlatform->GetStringTable()->LoadStringTable("strings.xml");
-    TGameState::AddHandler(new TCommandRecorder(&mCommands));
-
-    TResourceManager::Create();
-    TSettings::CreateSettings();
-    TUtils::Create();
-    TSpriteHolder::Create();
-    TAudioManager::Create(nullptr, [] { return (TPrefs*)nullptr; });
-    TGVRoomContract::Install(std::unique_ptr<TGVRoomContract>(new TGVRestaurantContract));
+    mHarness.Start(mRoot / "user", kTestKey, options.seed, options.display, new TCommandRecorder(&mCommands));
+    mData = mHarness.mData;
+    mPlatform = mHarness.mPlatform;
     GVSoundsHeard().clear();
     TGVSound::SetListener([](const str& path) { GVSoundsHeard().push_back(path.c_str()); });
 
@@ -155,13 +116,7 @@ protected:
     user->mGameMode = TUserData::kStory;
     user->SetCurrLevelNum(options.level);
     user->mTimeLeft = user->mLevelTime;
-    if (options.textures)
-    {
-      TResourceManager* manager = TResourceManager::GetInstance();
-      manager->LoadCursors();
-      manager->CreateGameData(int(user->mWorld));
-      while (!manager->GetLoadQueue().empty()) manager->LoadData();
-    }
+    if (options.textures) mHarness.LoadGameSet(int(user->mWorld));
     TGVScoreSys::Create()->Init();
     mLog += testing::internal::GetCapturedStderr();
   }
@@ -173,19 +128,9 @@ protected:
     DropLevel();
     TGVSound::SetListener(TGVSound::TListener());
     TGVScoreSys::Delete();
-    TGVRoomContract::Install(nullptr);
-    TAudioManager::Delete();
-    TSpriteHolder::Delete();
-    TUtils::Delete();
-    TSettings::DeleteSettings();
-    TResourceManager::Delete();
-    TStatistics::Delete();
-    if (mOptions.display) TRenderer::ShutDown();
-    delete mPlatform;
+    mHarness.Stop();
     mPlatform = nullptr;
     mData = nullptr;
-    delete mAssets;
-    mAssets = nullptr;
     mLog += testing::internal::GetCapturedStderr();
   }
 
@@ -210,14 +155,7 @@ protected:
   // One frame of ms milliseconds on the fake clock as the program runs it: the platform's
   // tasks (the animations among them) of the event pass and the draw pass, then the level
   // stepped with the game timer's tick as the level window does.
-  void Step(unsigned ms = kFrameMs)
-  {
-    Time().Advance(ms);
-    mPlatform->GetTaskList()->DoAll(TTask::kEventLoopPass);
-    mPlatform->GetTaskList()->DoAll(TTask::kDrawPass);
-    TUtils::GetInstance()->UpdateTimers();
-    mLevel->Update(TUtils::GetInstance()->mTimers[TUtils::kGameTimer].GetTickTime());
-  }
+  void Step(unsigned ms = kFrameMs) { mHarness.Step(mLevel, ms); }
   // Steps frames until done() holds or the game-time limit in seconds runs out; true when
   // done() held.
   template <class F>
@@ -256,20 +194,7 @@ protected:
   // that holds.
   bool FindPoint(const TVec2& at, int radius, const std::function<bool(const TPoint&)>& holds, TPoint* found)
   {
-    for (int r = 0; r <= radius; r += 2)
-      for (int dy = -r; dy <= r; dy += 2)
-        for (int dx = -r; dx <= r; dx += 2)
-        {
-          if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-          TPoint p{int(at.x) + dx, int(at.y) + dy};
-          if (p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 600) continue;
-          if (holds(p))
-          {
-            *found = p;
-            return true;
-          }
-        }
-    return false;
+    return leveltest::FindPoint(at, radius, holds, found);
   }
 
   // A click where the level finds the object under the mouse.
@@ -317,7 +242,7 @@ protected:
     return party;
   }
 
-  sys::TFakeTimeSource& Time() { return static_cast<sys::TFakeTimeSource&>(mData->System().Time()); }
+  sys::TFakeTimeSource& Time() { return mHarness.Time(); }
   TUserData* User() { return TUserData::GetInstance(); }
   TLevelData& Record() { return User()->GetPlayData(); }
 
@@ -338,9 +263,9 @@ protected:
 
   fs::path mRoot;
   sLevelOptions mOptions;
+  TLevelHarness mHarness;
   TPlatformData* mData = nullptr;
   TPlatform* mPlatform = nullptr;
-  TAssetManager* mAssets = nullptr;
   TGVLevel* mLevel = nullptr;
   std::function<void()> mDropLevel;
   std::vector<std::string> mCommands;

@@ -182,6 +182,42 @@ TEST_F(TRendererPixels, VertexBatchesTakeViewportOriginAndClip)
   }));
 }
 
+TEST_F(TRendererPixels, QuadsOverTheEdgesAndClearOnesUnderOpaqueBlendingAreDrawn)
+{
+  BeginFrame();
+  auto quad = [&](float l, float t, float r, float b, const TColor& c, TRenderer::EBlendMode mode) {
+    TTransformedLitVert v[4] = {};
+    TVec2 corners[4] = {TVec2(l, t), TVec2(r, t), TVec2(r, b), TVec2(l, b)};
+    TVec2 uv[2] = {TVec2(0, 0), TVec2(1, 1)};
+    CreateVertsFromRect(TVec2(0, 0), v, corners, uv, TMat3(), c.a, TColor{c.r, c.g, c.b, 1});
+    renderer->SetTexture(boost::shared_ptr<TTexture>());
+    renderer->SetBlendMode(mode);
+    TVertexSet set(v, 4);
+    renderer->DrawVertices(TRenderer::kTriangleFan, set);
+  };
+  const float w = float(kWidth), h = float(kHeight);
+  // Each reaches in over one edge by ten pixels.
+  quad(-20, 0, 10, 10, TColor{1, 0, 0, 1}, TRenderer::kBlendAlpha);
+  quad(w - 10, 20, w + 30, 30, TColor{0, 1, 0, 1}, TRenderer::kBlendAlpha);
+  quad(20, -30, 30, 10, TColor{0, 0, 1, 1}, TRenderer::kBlendAlpha);
+  quad(40, h - 10, 50, h + 40, TColor{1, 1, 1, 1}, TRenderer::kBlendAlpha);
+  // Without alpha to blend by, a clear quad still paints its colour.
+  quad(60, 60, 70, 70, TColor{1, 1, 0, 0}, TRenderer::kBlendOpaque);
+  // Clear under alpha blending and wholly off the screen: nothing.
+  quad(80, 60, 90, 70, TColor{1, 0, 1, 0}, TRenderer::kBlendAlpha);
+  quad(-40, 80, 0, 90, TColor{1, 0, 0, 1}, TRenderer::kBlendAlpha);
+  renderer->SetBlendMode(TRenderer::kBlendAlpha);
+  std::vector<TColor32> frame = EndFrame();
+  EXPECT_TRUE(glrun::MatchFrame("batch_edges_and_clear", frame, [](int x, int y) {
+    if (x < 10 && y < 10) return Rgb(255, 0, 0);
+    if (x >= kWidth - 10 && y >= 20 && y < 30) return Rgb(0, 255, 0);
+    if (x >= 20 && x < 30 && y < 10) return Rgb(0, 0, 255);
+    if (x >= 40 && x < 50 && y >= kHeight - 10) return Rgb(255, 255, 255);
+    if (x >= 60 && x < 70 && y >= 60 && y < 70) return Rgb(255, 255, 0);
+    return Rgb(0, 0, 0);
+  }));
+}
+
 TEST_F(TRendererPixels, RenderTargetDrawsIntoTheTexture)
 {
   boost::shared_ptr<TTexture> target = TTexture::Create(128, 64, true);

@@ -24,7 +24,7 @@ import assetlists  # noqa: E402
 
 # In build order; the stand-ins come last because they fill every name no family draws.
 FAMILIES = ("cursors", "buttons", "surfaces", "loaders", "customers", "seats", "food", "room1",
-            "kitchen", "staff", "panels", "tutorial", "standins")
+            "kitchen", "staff", "panels", "endlesspanel", "tutorial", "frontend", "stations_drinks", "stations_main", "rooms", "fare", "chefs", "shop", "comics", "honours", "standins")
 SHARED_SOURCES = ("art.py", "svg.py", "style.py")
 
 

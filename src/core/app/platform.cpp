@@ -161,7 +161,16 @@ void TPlatform::ReadSettings()
   settings->ResetChildren();
   str name;
   TXmlNode* child = nullptr;
-  while (settings->GetNextChild(&name, &child)) SetConfig(name, child->GetContent());
+  while (settings->GetNextChild(&name, &child))
+  {
+    // The developer keys open only for a cheat code checked against this machine.
+    if (name == kCheatMode)
+    {
+      WriteDbg("Settings: %s in %s is ignored; only a cheat code turns it on", kCheatMode, kFile + 2);
+      continue;
+    }
+    SetConfig(name, child->GetContent());
+  }
 }
 
 void TPlatform::SetWindowTitle(str title)

@@ -233,11 +233,21 @@ boost::shared_ptr<TTexture> TRenderer::GetCaptureTexture()
   return mData->capture;
 }
 
-void TRenderer::SetTexture(boost::shared_ptr<TTexture> texture)
+void TRenderer::SetTexture(const boost::shared_ptr<TTexture>& texture)
 {
-  if (texture && texture->IsSimple()) texture.reset();
-  mData->texture = texture;
-  mHandler->SetTexture(texture);
+  if (texture && texture->IsSimple())
+    mData->texture.reset();
+  else
+    mData->texture = texture;
+  mHandler->SetTexture(mData->texture);
+}
+
+bool TRenderer::IsCurrentTexture(TTexture* texture) const
+{
+  // The handler's texture is changed behind the renderer's back by a few copies, which
+  // put it back afterwards.
+  return texture && mData->texture.get() == texture &&
+         mHandler->GetTextureData() == texture->GetData();
 }
 
 void TRenderer::SetBlendMode(EBlendMode mode)

@@ -83,7 +83,9 @@ public:
   void SetCaptureTexture(boost::shared_ptr<TTexture> texture);
   boost::shared_ptr<TTexture> GetCaptureTexture();
 
-  void SetTexture(boost::shared_ptr<TTexture> texture);
+  void SetTexture(const boost::shared_ptr<TTexture>& texture);
+  // Whether texture is the one the next vertices are drawn with.
+  bool IsCurrentTexture(TTexture* texture) const;
   void SetBlendMode(EBlendMode mode);
   void SetCullMode(ECullMode mode);
   void DrawVertices(EDrawType type, const TVertexSet& verts);

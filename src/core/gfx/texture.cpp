@@ -208,8 +208,8 @@ void TTexture::DrawSprite(const TDrawSpec& s)
   TVec2 uv[2] = {TVec2(l / sw, t / sh), TVec2(r / sw, b / sh)};
   TTransformedLitVert verts[4];
   CreateVertsFromRect(TVec2(0, 0), verts, corners, uv, s.mMatrix, s.mAlpha, s.mTint);
-  boost::shared_ptr<TTexture> self = GetCast<TTexture>();
-  renderer->SetTexture(self);
+  // Sprites of one sheet follow each other: their texture is set once.
+  if (!renderer->IsCurrentTexture(this)) renderer->SetTexture(GetCast<TTexture>());
   if (s.mBlendMode != -1) renderer->SetBlendMode(TRenderer::EBlendMode(s.mBlendMode));
   TVertexSet set(verts, 4);
   renderer->DrawVertices(TRenderer::kTriangleFan, set);

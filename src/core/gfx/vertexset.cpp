@@ -2,46 +2,36 @@
 
 #include <cstring>
 
-struct TVertexSet::TDescriptor
-{
-  int32_t kind;
-  const void* verts;
-  uint32_t count;
-};
-
 TVertexSet::TVertexSet(TTransformedLitVert* verts, unsigned int count)
-  : mData(new TDescriptor{kTransformedLit, verts, count})
+  : mKind(kTransformedLit), mVerts(verts), mCount(count)
 {
 }
 
 TVertexSet::TVertexSet(TPreScaledTransformedLitVert* verts, unsigned int count)
-  : mData(new TDescriptor{kPreScaledTransformedLit, verts, count})
+  : mKind(kPreScaledTransformedLit), mVerts(verts), mCount(count)
 {
 }
 
-TVertexSet::~TVertexSet()
-{
-  delete mData;
-}
+TVertexSet::~TVertexSet() {}
 
 void TVertexSet::SetCount(unsigned count)
 {
-  mData->count = count;
+  mCount = count;
 }
 
 int32_t TVertexSet::GetKind() const
 {
-  return mData->kind;
+  return mKind;
 }
 
 const void* TVertexSet::GetVerts() const
 {
-  return mData->verts;
+  return mVerts;
 }
 
 uint32_t TVertexSet::GetCount() const
 {
-  return mData->count;
+  return mCount;
 }
 
 namespace {

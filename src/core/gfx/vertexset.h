@@ -74,8 +74,10 @@ private:
   TVertexSet(const TVertexSet&) = delete;
   TVertexSet& operator=(const TVertexSet&) = delete;
 
-  struct TDescriptor;
-  TDescriptor* mData;
+  // Held in place: a quad is drawn through one of these, so it must not allocate.
+  int32_t mKind;
+  const void* mVerts;
+  uint32_t mCount;
 };
 
 // Fills four vertices of a quad; corners (top-left, top-right, bottom-right,

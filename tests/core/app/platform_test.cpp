@@ -296,6 +296,21 @@ TEST_F(PlatformFilesTest, SettingsFileFillsTheConfiguration)
   TTextGraphic::mLegacyLineWrap = false;
 }
 
+// The developer keys open only for a cheat code checked against the machine; a file any
+// player can edit cannot switch them on.
+TEST_F(PlatformFilesTest, SettingsCannotTurnOnCheatMode)
+{
+  std::ofstream(mRoot + "/assets/settings.xml")
+      << "<?xml version=\"1.0\"?>\n<settings>\n  <cheatmode>1</cheatmode>\n  <after>read</after>\n</settings>\n";
+  std::string log;
+  TPlatform* platform = Start(&log);
+  EXPECT_FALSE(TPlatform::IsEnabled(TPlatform::kCheatMode));
+  EXPECT_EQ(TPlatform::GetConfig(TPlatform::kCheatMode, "none"), "none");
+  EXPECT_EQ(TPlatform::GetConfig("after", ""), "read");
+  EXPECT_NE(log.find("Settings: cheatmode in assets/settings.xml is ignored"), std::string::npos) << log;
+  delete platform;
+}
+
 TEST_F(PlatformFilesTest, FaultySettingsAreNamedOnce)
 {
   std::ofstream(mRoot + "/assets/settings.xml")

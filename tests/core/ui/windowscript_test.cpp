@@ -129,6 +129,37 @@ TEST(TWindowScript, DoModalWaitsForAClickOnItsCloseButton)
   EXPECT_EQ(run.Depth(), 1);
 }
 
+// Program code that opens a modal through DoLuaString gets back at once with the modal
+// open: the text is handed to the waiting first script, which waits for the modal in its
+// place and runs the rest of the text once the modal has closed. The game's level window
+// relies on it: the panel it opens stops the window's own task until the panel closes.
+TEST(TWindowScript, DoModalFromProgramCodeReturnsAtOnce)
+{
+  TScriptRun run;
+  run.File("scripts/dialog.lua", "MakeDialog{ Button{ name = 'ok', x = 10, y = 100, w = 100, h = 30, close = true } }");
+  run.Run("return function() while true do WaitForMessage() end end");
+  ASSERT_EQ(run.script->GetWaitState(), TWindowScript::kWaitingForMessage);
+  testing::internal::CaptureStderr();
+  run.script->DoLuaString("opened = DoModal( 'scripts/dialog.lua' ) after = true", -1, 0);
+  run.log += testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.log, "");
+  ASSERT_EQ(run.Depth(), 2);
+  EXPECT_NE(run.Find("ok"), nullptr);
+  EXPECT_EQ(run.Global("after"), "nil");
+  EXPECT_EQ(run.script->GetWaitState(), TWindowScript::kWaitingForMessage);
+  run.Pass(100);
+  EXPECT_EQ(run.Global("after"), "nil");
+
+  run.Click(20, 110);
+  run.Event(TEvent::kEvIdle);
+  EXPECT_EQ(run.Depth(), 1);
+  EXPECT_EQ(run.Global("after"), "true");
+  EXPECT_EQ(run.Global("opened"), "ok");
+  // The first script waits on as before.
+  EXPECT_EQ(run.script->GetWaitState(), TWindowScript::kWaitingForMessage);
+  EXPECT_EQ(run.log, "");
+}
+
 TEST(TWindowScript, KeysPressTheHotkeyAndCancelButtons)
 {
   struct TCase

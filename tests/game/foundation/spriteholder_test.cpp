@@ -22,8 +22,10 @@ public:
     gLog.push_back(mName);
     mParentSeen = parent;
     mDepthSeen = depth;
+    if (mOnDraw) mOnDraw();
   }
   std::string mName;
+  std::function<void()> mOnDraw;
   TDrawSpec mParentSeen;
   int mDepthSeen = 0;
 };
@@ -150,4 +152,39 @@ TEST_F(SpriteHolderTest, ObjectsSyncBeforeAnySpriteIsDrawn)
   first.mOnSync = [&] { holder->mObjects.remove(&removed); };
   holder->Draw();
   EXPECT_EQ(gLog, (std::vector<std::string>{"sync 1", "sync 2", "sprite"}));
+}
+
+TEST_F(SpriteHolderTest, ADrawChangingTheSpritesShowsTheFrameAsItBeganAndTheChangeFromTheNext)
+{
+  boost::shared_ptr<TProbeSprite> a = Probe(0, "a"), b = Probe(0, "b"), c = Probe(0, "c");
+  boost::shared_ptr<TProbeSprite> late = Probe(0, "late"), after = Probe(0, "after");
+  holder->AddChild(a);
+  holder->AddChild(b);
+  holder->AddChild(c);
+  int frame = 0;
+  // The first frame's a takes b out and brings late in.
+  a->mOnDraw = [&] {
+    if (frame != 0) return;
+    holder->RemoveChild(b);
+    holder->AddChild(late);
+  };
+  // The third frame's c empties the root and brings after in.
+  c->mOnDraw = [&] {
+    if (frame != 2) return;
+    holder->RemoveChildren();
+    holder->AddChild(after);
+  };
+  std::vector<std::vector<std::string>> frames;
+  for (; frame < 4; ++frame)
+  {
+    gLog.clear();
+    holder->Draw();
+    frames.push_back(gLog);
+    if (frame == 0) EXPECT_EQ(b.use_count(), 1) << "let go once the frame is drawn";
+  }
+  EXPECT_EQ(frames, (std::vector<std::vector<std::string>>{
+                      {"a", "b", "c"}, {"a", "c", "late"}, {"a", "c", "late"}, {"after"}}));
+  EXPECT_EQ(a.use_count(), 1);
+  EXPECT_EQ(late.use_count(), 1);
+  EXPECT_EQ(holder->mSprites.size(), 1u);
 }

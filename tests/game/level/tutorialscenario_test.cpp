@@ -303,7 +303,9 @@ TEST_F(TutorialScenarioTest, TheWalkThroughAtTheStationsToItsEnd)
   ASSERT_TRUE(UntilStep(27, 60));
   for (int k : {1, 2})
   {
-    ASSERT_TRUE(FramesUntil([&] { return Seat(k)->GetItem().code == TGVItemCodes::kItemPayment; }, 30)) << k;
+    // The hint's pass unlocks a paying guest after the frame that made them pay.
+    ASSERT_TRUE(FramesUntil([&] { return Seat(k)->GetItem().code == TGVItemCodes::kItemPayment && !Seat(k)->IsLocked(); }, 30))
+        << k;
     ASSERT_TRUE(ClickAndWait(Seat(k))) << k;
   }
   ASSERT_TRUE(UntilStep(28, 2));

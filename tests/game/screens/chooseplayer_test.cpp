@@ -66,12 +66,12 @@ TEST_F(ChoosePlayerTest, TheChoiceIsTheFirstButtonSwitchedOn)
   Add("Cy");
   Settings()->SetCurrentUser(1);
   Make(3);
-  // Nothing switched on reads as the first player.
-  EXPECT_EQ(Eval("GetCurrentSelectedUser()"), "0");
-  EXPECT_EQ(Eval("GetSelectedPlayerName()"), "'Ann'");
+  // Nothing switched on is no player at all, never the first one.
+  EXPECT_EQ(Eval("GetCurrentSelectedUser()"), "-1");
+  EXPECT_EQ(Eval("GetSelectedPlayerName()"), "''");
   EXPECT_EQ(Eval("UserChanged()"), "false");
   Find<TButton>("button0")->SetOn(true);
-  EXPECT_EQ(Eval("UserChanged()"), "false");
+  EXPECT_EQ(Eval("UserChanged()"), "true");
   // Choosing a row lets go of the one chosen before.
   Find<TButton>("button2")->SetOn(true);
   EXPECT_EQ(Eval("GetCurrentSelectedUser()"), "2");

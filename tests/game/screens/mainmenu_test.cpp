@@ -1,13 +1,16 @@
 // The main menu window: its greeting with and without players, the start loader on the
-// first menu of a run only, menu time in the metrics and its one Lua global.
+// first menu of a run only, menu time in the metrics, its Lua globals and its developer key.
 #include "screens/mainmenu.h"
 
 #include <gtest/gtest.h>
 
+#include "core/app/platform.h"
+#include "core/base/config.h"
 #include "core/ui/modalwindow.h"
 #include "core/ui/text.h"
 #include "foundation/metrics.h"
 #include "foundation/settings.h"
+#include "foundation/userdata.h"
 #include "screenfixture.h"
 
 namespace {
@@ -82,4 +85,56 @@ TEST_F(MainMenuTest, CountsMenuTimeAndTakesItsGlobalAwayWhenItGoes)
   Close();
   EXPECT_EQ(State(TMetrics::kMainMenuScreenTime), "0");
   EXPECT_EQ(Global("SetWelcomeName"), "nil");
+}
+
+namespace {
+
+bool AcceptAnyCode(const str&, const str&, const str&)
+{
+  return true;
+}
+
+}  // namespace
+
+// The one developer key: upper-case 'O' opens every level, but only once a cheat code
+// passed the machine check; every key is taken either way.
+TEST_F(MainMenuTest, TheDeveloperKeyOpensEveryLevelOnlyWithACheatCode)
+{
+  Settings()->CreateNewUser("Ann");
+  TMainMenu* menu = Make();
+  EXPECT_TRUE(menu->OnKeyDown('O', 0));
+  EXPECT_EQ(User()->mHighLevel, 1u);
+  TCheatCodeCheck old = TConfig::SetCheatCodeCheck(&AcceptAnyCode);
+  TPlatform::SetConfig(kCheatCode, "let me in");
+  ASSERT_TRUE(TPlatform::IsEnabled(TPlatform::kCheatMode));
+  EXPECT_TRUE(menu->OnKeyDown('o', 0));
+  EXPECT_TRUE(menu->OnKeyDown('P', 0));
+  EXPECT_EQ(User()->mHighLevel, 1u);
+  EXPECT_EQ(CountSound(TMainMenu::kCheatSound), 0);
+  EXPECT_TRUE(menu->OnKeyDown('O', 0));
+  EXPECT_EQ(User()->mHighLevel, 50u);
+  EXPECT_EQ(CountSound(TMainMenu::kCheatSound), 1);
+  // It sets the level outright, lower than it was too.
+  User()->SetHighLevelNum(51, true);
+  menu->OnKeyDown('O', 0);
+  EXPECT_EQ(User()->mHighLevel, 50u);
+  TConfig::SetCheatCodeCheck(old);
+}
+
+TEST_F(MainMenuTest, TheOtherGamesPageIsASetting)
+{
+  Make();
+  mLog.clear();
+  Lua("ToPlatewind()");
+  EXPECT_NE(mLog.find("platewindaddress"), std::string::npos) << mLog;
+  Close();
+  EXPECT_EQ(Global("ToPlatewind"), "nil");
+}
+
+// A name is shown as it was typed: markup characters in it are taken literally.
+TEST_F(MainMenuTest, TheGreetingShowsMarkupInANameAsTyped)
+{
+  Settings()->CreateNewUser("<font color='ff0000ff'>Ann\\");
+  Make();
+  EXPECT_EQ(Text("welcome"), "Hello \\<font color='ff0000ff'>Ann\\\\!");
 }

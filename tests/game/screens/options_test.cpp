@@ -115,3 +115,32 @@ TEST_F(OptionsTest, MissingOrWronglyTypedChildrenAreSkipped)
   Close();
   EXPECT_EQ(Global("SaveVolumes"), "nil");
 }
+
+// Each player keeps their own volumes; the dialog shows the current player's.
+TEST_F(OptionsTest, VolumesAreKeptPerPlayer)
+{
+  Settings()->CreateNewUser("Ann");
+  Make();
+  Slider("sfxlevelslider")->SetValue(0.3f, false);
+  Lua("SaveVolumes()");
+  Close();
+  Settings()->CreateNewUser("Bob");
+  Make();
+  // A new player starts from the volumes of the one current before.
+  Slider("sfxlevelslider")->SetValue(0.6f, false);
+  Slider("musiclevelslider")->SetValue(0.2f, false);
+  Lua("SaveVolumes()");
+  Close();
+  Settings()->SetCurrentUser(0);
+  Make();
+  EXPECT_FLOAT_EQ(Slider("sfxlevelslider")->GetValue(), 0.3f);
+  EXPECT_FLOAT_EQ(Slider("musiclevelslider")->GetValue(), 0.75f);
+  EXPECT_FLOAT_EQ(Volume(TSettings::kEffectsGroup), 0.3f);
+  Close();
+  Settings()->SetCurrentUser(1);
+  Make();
+  EXPECT_FLOAT_EQ(Slider("sfxlevelslider")->GetValue(), 0.6f);
+  EXPECT_FLOAT_EQ(Slider("musiclevelslider")->GetValue(), 0.2f);
+  EXPECT_EQ(Reread()->GetInt("soundlevel", -1, 0), 300);
+  EXPECT_EQ(Reread()->GetInt("soundlevel", -1, 1), 600);
+}

@@ -7,11 +7,14 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/app/gamestate.h"
 #include "core/ui/modalwindow.h"
 #include "core/ui/windowmanager.h"
 #include "foundation/utils.h"
+#include "level/gvsound.h"
 #include "../foundation/profilefixture.h"
 #include "windowtypes.h"
 
@@ -28,12 +31,15 @@ protected:
            "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet ss:Name=\"Strings\"><Table>"
            "<Row><Cell><Data ss:Type=\"String\">welcome</Data></Cell>"
            "<Cell><Data ss:Type=\"String\">Hello %1%!</Data></Cell></Row>"
-           "</Table></Worksheet></Workbook>";
+        << ExtraStrings() << "</Table></Worksheet></Workbook>";
+    mSounds.clear();
+    TGVSound::SetListener([this](const str& path) { mSounds.push_back(path.c_str()); });
     StartGame();
   }
 
   void TearDown() override
   {
+    TGVSound::SetListener(TGVSound::TListener());
     Close();
     TUtils::Delete();
     TProfileTest::TearDown();
@@ -56,6 +62,23 @@ protected:
     TUtils::Delete();
     Stop();
     StartGame();
+  }
+
+  // More rows of the string table, as label and text pairs.
+  virtual std::vector<std::pair<std::string, std::string>> Strings() const { return {}; }
+  std::string ExtraStrings() const
+  {
+    std::string rows;
+    for (const auto& row : Strings())
+      rows += "<Row><Cell><Data ss:Type=\"String\">" + row.first + "</Data></Cell><Cell><Data ss:Type=\"String\">" +
+              row.second + "</Data></Cell></Row>";
+    return rows;
+  }
+  int CountSound(const std::string& path) const
+  {
+    int n = 0;
+    for (const std::string& s : mSounds) n += s == path;
+    return n;
   }
 
   TWindowManager* Windows() { return TWindowManager::GetInstance(); }
@@ -82,6 +105,8 @@ protected:
   }
 
   TModalWindow* mModal = nullptr;
+  // Every effect played through the game's effect entry since SetUp.
+  std::vector<std::string> mSounds;
 };
 
 }  // namespace screentest

@@ -27,6 +27,15 @@ ROUND = {
     "down": Look(style.MINT_DARK, style.MINT, None),
 }
 
+# The status bar's upgrade button of the endless games: mustard like the shop's prices,
+# grey while no upgrade can be had.
+SHOP = {
+    "up": Look(style.MUSTARD, style.MUSTARD_LIGHT, style.MUSTARD_DARK),
+    "over": Look(style.MUSTARD_LIGHT, "#fbdc93", style.MUSTARD),
+    "down": Look(style.MUSTARD_DARK, style.MUSTARD, None),
+    "dis": Look("#c9c4ba", "#dedad2", "#9a948a"),
+}
+
 
 def plate(w, h, state, looks, r=style.CORNER):
     """A button body filling w x h, leaving room for its shadow below."""
@@ -44,6 +53,23 @@ def plate(w, h, state, looks, r=style.CORNER):
 
 def push_button(name, w, h, state):
     return svg.still(name, w, h, plate(w, h, state, PRIMARY))
+
+
+def shop_button(name, state):
+    """The upgrade button: the plate with an upward arrow in a coin at its left end; the
+    label lies centred on top."""
+    w, h = 170, 56
+    body = plate(w, h, state, SHOP)
+    sunk = SHADOW if state == "down" else 0
+    cx, cy, r = 26, 2 + (h - 4 - SHADOW) / 2 + sunk, 15
+    disabled = state == "dis"
+    coin = "#9a948a" if disabled else style.MINT
+    body += svg.circle(cx, cy, r, coin, style.INK, 2.5)
+    body += svg.circle(cx, cy, r - 5, "none", style.CREAM, 1.5, opacity=0.5)
+    head = [(cx, cy - 10), (cx + 8, cy - 1), (cx + 3.5, cy - 1), (cx + 3.5, cy + 9),
+            (cx - 3.5, cy + 9), (cx - 3.5, cy - 1), (cx - 8, cy - 1)]
+    body += svg.poly(head, "#dedad2" if disabled else style.CREAM, style.INK, 1.5)
+    return svg.still(name, w, h, body)
 
 
 def check(name, state, ticked):
@@ -136,6 +162,8 @@ def pictures():
         out.append(push_button("ui/buttons/" + suffix, 220, 60, state))
     for state in ("up", "over", "down"):
         out.append(push_button("ui/buttons/long_button_" + state, 320, 60, state))
+    for state, suffix in (("up", ""), ("over", "_a"), ("down", "_p"), ("dis", "_dis")):
+        out.append(shop_button("ui/buttons/shop_button" + suffix, state))
     out.append(check("ui/buttons/checkup", "up", False))
     out.append(check("ui/buttons/checkover", "over", False))
     out.append(check("ui/buttons/checkdown", "up", True))
