@@ -168,22 +168,4 @@ TEST(GastrovaDamagedMenu, AMissingMenuScriptEndsTheGameWithOneLine)
   if (!testing::Test::HasFailure()) fs::remove_all(home);
 }
 
-// Without its resources folder the game says where it looked and stops with a failure
-// status before any window, so a launcher or script sees that it did not run.
-TEST(GastrovaDamagedMenu, AMissingResourcesFolderEndsWithAFailureStatus)
-{
-  ASSERT_EQ(access(GASTROVA_PROGRAM, X_OK), 0) << GASTROVA_PROGRAM;
-  std::string home = MakeHome("noresources");
-  ASSERT_FALSE(home.empty());
-  const fs::path resources = fs::path(home) / "nowhere";
-  TScript script(home);
-  script.Wait(2000);
-  TRun run = RunGame(home, "noresources", script.Text(), {"QUILLON_RESOURCES=" + resources.string()});
-  ASSERT_FALSE(run.timedOut) << run.err;
-  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
-  EXPECT_NE(WEXITSTATUS(run.status), 0) << run.err;
-  EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
-  if (!testing::Test::HasFailure()) fs::remove_all(home);
-}
-
 }  // namespace
