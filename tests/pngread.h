@@ -8,14 +8,14 @@
 
 #include <png.h>
 
-struct TImage
+struct TPngImage
 {
   unsigned width = 0, height = 0;
   std::vector<unsigned char> rgba;
   const unsigned char* At(unsigned x, unsigned y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 };
 
-inline bool ReadPng(const std::string& path, TImage* image)
+inline bool ReadPng(const std::string& path, TPngImage* image)
 {
   png_image png;
   memset(&png, 0, sizeof png);

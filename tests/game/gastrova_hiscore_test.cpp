@@ -120,12 +120,12 @@ protected:
     ExpectCleanRun(run);
     return run;
   }
-  TImage Shot(const std::string& name) { return Frame(mHome, name); }
+  TPngImage Shot(const std::string& name) { return Frame(mHome, name); }
 
   std::string mHome;
 };
 
-int Differing(const TImage& a, const TImage& b, unsigned l, unsigned t, unsigned r, unsigned bottom)
+int Differing(const TPngImage& a, const TPngImage& b, unsigned l, unsigned t, unsigned r, unsigned bottom)
 {
   int n = 0;
   for (unsigned y = t; y < bottom; ++y)
@@ -139,7 +139,7 @@ int Differing(const TImage& a, const TImage& b, unsigned l, unsigned t, unsigned
 }
 
 // Strongly red, green or blue pixels: a guest's colour over its mask.
-int Tinted(const TImage& image, unsigned l, unsigned t, unsigned r, unsigned b, int channel)
+int Tinted(const TPngImage& image, unsigned l, unsigned t, unsigned r, unsigned b, int channel)
 {
   return Count(image, l, t, r, b, [channel](const unsigned char* p) {
     int own = p[channel], others = 0;
@@ -165,16 +165,16 @@ TEST_F(GastrovaHiscore, CreditsHelpMedalsAndTheLocalHiscoresFromTheMenu)
   Run("one", one);
 
   // The credits: the header colour on the card, and the text has moved between frames.
-  TImage start = Shot("credits-start");
-  TImage later = Shot("credits");
+  TPngImage start = Shot("credits-start");
+  TPngImage later = Shot("credits");
   EXPECT_GT(CountColour(start, 60, 112, 740, 500, kWarning, 30), 100);
   EXPECT_GT(CountColour(start, 60, 112, 740, 500, kInk, 40), 1000);
   EXPECT_GT(Differing(start, later, 60, 112, 740, 500), 2000);
   // The help: drawn pictures, no stand-ins, and the guests in their colours on page 4.
-  TImage help = Shot("help-first");
+  TPngImage help = Shot("help-first");
   EXPECT_LT(CountColour(help, 40, 110, 760, 270, kStandIn, 12), 200);
   EXPECT_GT(CountColour(help, 40, 110, 760, 270, kInk, 40), 2000);
-  TImage guests = Shot("help");
+  TPngImage guests = Shot("help");
   EXPECT_GT(Tinted(guests, 70, 150, 170, 300, 0), 150);
   EXPECT_GT(Tinted(guests, 210, 150, 310, 300, 1), 150);
   EXPECT_GT(Tinted(guests, 350, 150, 450, 300, 2), 150);
@@ -200,12 +200,12 @@ TEST_F(GastrovaHiscore, CreditsHelpMedalsAndTheLocalHiscoresFromTheMenu)
   Run("two", two);
 
   // The story medal and the first restaurant's in gold; the expert medal faint.
-  TImage medals = Shot("medals");
+  TPngImage medals = Shot("medals");
   EXPECT_GT(CountColour(medals, 110, 132, 210, 232, kGold, 30), 800);
   EXPECT_GT(CountColour(medals, 110, 260, 210, 360, kGold, 30), 200);
   EXPECT_LT(CountColour(medals, 350, 132, 450, 232, kGold, 30), 100);
   // Three rows written on the board, the table centred with no on-line panel.
-  TImage hiscore = Shot("hiscore");
+  TPngImage hiscore = Shot("hiscore");
   EXPECT_GT(CountColour(hiscore, 200, 185, 600, 270, kInk, 40), 600);
   EXPECT_LT(CountColour(hiscore, 200, 275, 600, 420, kInk, 40), 50);
   // The menu is back after the screen: its board is in the middle again.

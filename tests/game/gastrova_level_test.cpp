@@ -147,7 +147,7 @@ protected:
     ExpectCleanRun(run);
     return run;
   }
-  TImage Shot(const std::string& name) { return Frame(mHome, name); }
+  TPngImage Shot(const std::string& name) { return Frame(mHome, name); }
 
   std::string mHome;
   std::string mResources;
@@ -186,20 +186,20 @@ TEST_F(GastrovaLevel, FromTheMenuThroughLevelOneToLevelTwo)
 
   // The start panel's card with its title strip over the level, the level's status bar
   // below it.
-  TImage start = Shot("level1-start");
+  TPngImage start = Shot("level1-start");
   EXPECT_GT(CountColour(start, 160, 122, 640, 165, kMint, 30), 10000);
   EXPECT_GT(CountColour(start, 360, 180, 640, 380, kPaper, 16), 20000);
   // The first hint's card over the running level, its arrow pointing at the line.
-  TImage hint = Shot("level1-hint");
+  TPngImage hint = Shot("level1-hint");
   EXPECT_EQ(CountColour(hint, 160, 122, 640, 165, kMint, 30), 0);
   EXPECT_GT(CountColour(hint, 290, 400, 590, 520, kCream, 16), 20000);
   EXPECT_GT(CountColour(hint, 80, 450, 160, 510, kTomato, 30), 800);
   // The won panel: its warm title strip where the start panel's is teal.
-  TImage won = Shot("level1-won");
+  TPngImage won = Shot("level1-won");
   EXPECT_GT(CountColour(won, 160, 122, 640, 165, kMustardDark, 30), 10000);
   EXPECT_GT(CountColour(won, 360, 180, 640, 300, kPaper, 16), 15000);
   // Level 2 starts in the same screen with its start panel.
-  TImage second = Shot("level2-start");
+  TPngImage second = Shot("level2-start");
   EXPECT_GT(CountColour(second, 160, 122, 640, 165, kMint, 30), 10000);
 
   // One result for level 1: won (reason 0) with the one guest's score over the goal.

@@ -122,7 +122,7 @@ TEST_P(GastrovaDamagedData, StartsOnTheMenuAndNamesTheFileOnce)
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.err;
 
   // The menu's Play button in its place, drawn whatever the damaged file left out.
-  TImage menu = Frame(home, "menu");
+  TPngImage menu = Frame(home, "menu");
   EXPECT_GT(Count(menu, 300, 262, 500, 298, [](const unsigned char* p) { return p[0] > 200 && p[1] < 130 && p[2] < 110; }),
             3000)
     << run.err;
@@ -135,8 +135,8 @@ TEST_P(GastrovaDamagedData, StartsOnTheMenuAndNamesTheFileOnce)
   {
     // Without its levels the first restaurant offers none: the start button leaves the
     // map where it is.
-    TImage map = Frame(home, "map");
-    TImage started = Frame(home, "started");
+    TPngImage map = Frame(home, "map");
+    TPngImage started = Frame(home, "started");
     EXPECT_GT(CountColour(map, 100, 440, 560, 460, kPaper), 5000);
     EXPECT_GT(CountColour(started, 100, 440, 560, 460, kPaper), 5000);
   }

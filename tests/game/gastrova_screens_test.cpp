@@ -125,18 +125,18 @@ protected:
     ExpectCleanRun(run);
     return run;
   }
-  TImage Shot(const std::string& name) { return Frame(mHome, name); }
+  TPngImage Shot(const std::string& name) { return Frame(mHome, name); }
 
   std::string mHome;
 };
 
 // Light letters on the menu's chalk board: a greeting.
-bool Greets(const TImage& menu)
+bool Greets(const TPngImage& menu)
 {
   return LightPixels(menu, 250, 192, 550, 238) > 200;
 }
 
-int Tomato(const TImage& image, unsigned l, unsigned t, unsigned r, unsigned b)
+int Tomato(const TPngImage& image, unsigned l, unsigned t, unsigned r, unsigned b)
 {
   return CountColour(image, l, t, r, b, kTomato, 30);
 }
@@ -161,18 +161,18 @@ TEST_F(GastrovaScreens, PlayersMapLevelAndOptionsThroughTheRealScreens)
   Run("one", one);
 
   // No greeting and no change-player button without a player.
-  TImage menuNew = Shot("menu-new");
+  TPngImage menuNew = Shot("menu-new");
   EXPECT_FALSE(Greets(menuNew));
   EXPECT_LT(Tomato(menuNew, 300, 410, 500, 446), 200);
   // The name entry shows OK only once something is typed.
   EXPECT_LT(Tomato(Shot("name-empty"), 220, 385, 380, 420), 200);
   EXPECT_GT(Tomato(Shot("name-typed"), 220, 385, 380, 420), 2000);
   // The map: its grass, restaurant 1 open with its red awning, the board below.
-  TImage mapFirst = Shot("map-first");
+  TPngImage mapFirst = Shot("map-first");
   EXPECT_GT(CountColour(mapFirst, 0, 60, 800, 420, kGrass, 20), 60000);
   EXPECT_GT(Tomato(mapFirst, 60, 240, 190, 270), 300);
   EXPECT_TRUE(Greets(Shot("menu-ann")));
-  TImage taken = Shot("name-taken");
+  TPngImage taken = Shot("name-taken");
   // The refusal is written in the warning colour on the name panel.
   EXPECT_GT(CountColour(taken, 200, 311, 600, 351, {176, 63, 40}, 30), 50);
   EXPECT_TRUE(Greets(Shot("menu-bob")));
@@ -192,8 +192,8 @@ TEST_F(GastrovaScreens, PlayersMapLevelAndOptionsThroughTheRealScreens)
   two.Capture("players-deleted").Click(kListOk[0], kListOk[1]).Wait(1500).Capture("menu-annette");
   Run("two", two);
   // The renamed player's row is chosen with Bob's below it; then Bob's row is gone.
-  TImage renamed = Shot("players-renamed");
-  TImage deleted = Shot("players-deleted");
+  TPngImage renamed = Shot("players-renamed");
+  TPngImage deleted = Shot("players-deleted");
   EXPECT_GT(CountColour(renamed, 80, 136, 400, 164, kMustard, 30), 3000);
   EXPECT_GT(CountColour(renamed, 80, 192, 300, 214, kInk, 40), 40);
   EXPECT_GT(CountColour(deleted, 80, 136, 400, 164, kMustard, 30), 3000);
@@ -213,7 +213,7 @@ TEST_F(GastrovaScreens, PlayersMapLevelAndOptionsThroughTheRealScreens)
   three.Capture("level").Key("escape").Wait(1000).Capture("level-paused");
   three.Click(kDialogRightButton[0], kDialogRightButton[1]).Wait(3000).Capture("menu-after-level");
   TRun run = Run("three", three);
-  TImage map = Shot("map");
+  TPngImage map = Shot("map");
   // The current level's mark burns under the pan of fire, so the board is not plain there.
   EXPECT_GT(Tomato(map, 40, 420, 110, 470), 50);
   EXPECT_LT(CountColour(Shot("level"), 0, 60, 800, 420, kGrass, 20), 5000);
@@ -256,9 +256,9 @@ TEST_F(GastrovaScreens, PlayersMapLevelAndOptionsThroughTheRealScreens)
   five.Wait(3000).Click(kOptions[0], kOptions[1]).Wait(1000).Capture("options-again");
   five.Click(kOptionsOk[0], kOptionsOk[1]).Wait(800);
   Run("five", five);
-  TImage before = Shot("options-before");
-  TImage after = Shot("options-after");
-  TImage again = Shot("options-again");
+  TPngImage before = Shot("options-before");
+  TPngImage after = Shot("options-after");
+  TPngImage again = Shot("options-again");
   int knobBefore = KnobCentre(before, kEffectsRow, 380, 576);
   int effectsAfter = KnobCentre(after, kEffectsRow, 380, 576);
   int musicAfter = KnobCentre(after, kMusicRow, 380, 576);
@@ -305,7 +305,7 @@ TEST_F(GastrovaScreens, OnlyThisMachinesCheatCodeOpensTheDeveloperKey)
   right.Click(kMapBack[0], kMapBack[1]).Wait(1000);
   run = Run("right", right, {"--cheat=" + code});
   EXPECT_TRUE(Has(run.states, "LatestLevelStory\t50")) << run.states;
-  TImage endless = Shot("map-endless");
+  TPngImage endless = Shot("map-endless");
   // Three difficulty buttons on the board and the pointed restaurant's name; back on the
   // story map its level marks show again.
   EXPECT_GT(Tomato(endless, 50, 460, 210, 495), 2000);

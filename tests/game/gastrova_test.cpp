@@ -62,7 +62,7 @@ TEST(GastrovaProgram, APlayerAndTheOptionsMadeInOneRunAreThereInTheNext)
   {
     char name[32];
     snprintf(name, sizeof name, "loading-%02d", i);
-    TImage frame = Frame(home, name);
+    TPngImage frame = Frame(home, name);
     bar.push_back(CountColour(frame, 240, 325, 560, 326, kMint));
   }
   EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << bar[0] << " " << bar[1] << " " << bar[2];
@@ -70,19 +70,19 @@ TEST(GastrovaProgram, APlayerAndTheOptionsMadeInOneRunAreThereInTheNext)
   EXPECT_GT(bar[1], 0);
 
   // The menu draws its board; a greeting only once there is a player.
-  TImage menuNew = Frame(home, "menu-new");
+  TPngImage menuNew = Frame(home, "menu-new");
   EXPECT_GT(CountColour(menuNew, 260, 200, 540, 240, kChalk), 8000);
   EXPECT_LT(LightPixels(menuNew, 250, 192, 550, 238), 20);
-  TImage menuAnn = Frame(home, "menu-ann");
+  TPngImage menuAnn = Frame(home, "menu-ann");
   EXPECT_GT(LightPixels(menuAnn, 250, 192, 550, 238), 200);
   // Play leads the new player to the map: its level board is paper, and the menu's chalk
   // board is gone.
-  TImage map = Frame(home, "map");
+  TPngImage map = Frame(home, "map");
   EXPECT_GT(CountColour(map, 100, 440, 560, 460, kPaper), 5000);
   EXPECT_LT(CountColour(map, 260, 200, 540, 240, kChalk), 500);
   // The options show the full-screen switch on, then off, and the knob moved left.
-  TImage before = Frame(home, "options-before");
-  TImage after = Frame(home, "options-after");
+  TPngImage before = Frame(home, "options-before");
+  TPngImage after = Frame(home, "options-after");
   EXPECT_GT(CountColour(before, 490, 362, 534, 406, kMint, 40), 20);
   EXPECT_EQ(CountColour(after, 490, 362, 534, 406, kMint), 0);
   int knobBefore = KnobCentre(before, kSliderRow, kSliderLeft, kSliderRight);
@@ -104,10 +104,10 @@ TEST(GastrovaProgram, APlayerAndTheOptionsMadeInOneRunAreThereInTheNext)
   second.Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(10000);
   run = RunGame(home, "second", second.Text());
   ExpectCleanRun(run);
-  TImage menuAgain = Frame(home, "menu-again");
+  TPngImage menuAgain = Frame(home, "menu-again");
   EXPECT_GT(LightPixels(menuAgain, 250, 192, 550, 238), 200);
   // Only a windowed game takes the clicks at these places: the options opened.
-  TImage again = Frame(home, "options-again");
+  TPngImage again = Frame(home, "options-again");
   int knobAgain = KnobCentre(again, kSliderRow, kSliderLeft, kSliderRight);
   EXPECT_NEAR(knobAgain, knobAfter, 2);
   EXPECT_EQ(CountColour(again, 490, 362, 534, 406, kMint), 0);

@@ -48,7 +48,7 @@ inline bool Near(const unsigned char* p, TColour c, int tolerance = 24)
   return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
 }
 
-inline int Count(const TImage& image, unsigned left, unsigned top, unsigned right, unsigned bottom,
+inline int Count(const TPngImage& image, unsigned left, unsigned top, unsigned right, unsigned bottom,
           const std::function<bool(const unsigned char*)>& test)
 {
   int count = 0;
@@ -58,21 +58,21 @@ inline int Count(const TImage& image, unsigned left, unsigned top, unsigned righ
   return count;
 }
 
-inline int CountColour(const TImage& image, unsigned left, unsigned top, unsigned right, unsigned bottom, TColour c,
+inline int CountColour(const TPngImage& image, unsigned left, unsigned top, unsigned right, unsigned bottom, TColour c,
                 int tolerance = 24)
 {
   return Count(image, left, top, right, bottom, [&](const unsigned char* p) { return Near(p, c, tolerance); });
 }
 
 // Chalk-white letters on the menu board.
-inline int LightPixels(const TImage& image, unsigned left, unsigned top, unsigned right, unsigned bottom)
+inline int LightPixels(const TPngImage& image, unsigned left, unsigned top, unsigned right, unsigned bottom)
 {
   return Count(image, left, top, right, bottom,
                [](const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 200; });
 }
 
 // The middle of the mint knob on a row between two columns; -1 without one.
-inline int KnobCentre(const TImage& image, unsigned y, unsigned left, unsigned right)
+inline int KnobCentre(const TPngImage& image, unsigned y, unsigned left, unsigned right)
 {
   int first = -1, last = -1;
   for (unsigned x = left; x < right; ++x)
@@ -260,14 +260,14 @@ inline bool Has(const std::string& states, const std::string& line)
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-inline TImage Frame(const std::string& dir, const std::string& name)
+inline TPngImage Frame(const std::string& dir, const std::string& name)
 {
-  TImage image;
+  TPngImage image;
   EXPECT_TRUE(ReadPng(dir + "/" + name + ".png", &image)) << name;
   if (image.width != 800 || image.height != 600)
   {
     ADD_FAILURE() << name << " is " << image.width << "x" << image.height;
-    image = TImage{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)};
+    image = TPngImage{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)};
   }
   return image;
 }

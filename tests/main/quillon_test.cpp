@@ -31,7 +31,7 @@ extern char** environ;
 namespace {
 
 // Pixels of the rectangle darker than the given brightness.
-int DarkPixels(const TImage& image, unsigned left, unsigned top, unsigned right, unsigned bottom, int below)
+int DarkPixels(const TPngImage& image, unsigned left, unsigned top, unsigned right, unsigned bottom, int below)
 {
   int count = 0;
   for (unsigned y = top; y < bottom; ++y)
@@ -43,7 +43,7 @@ int DarkPixels(const TImage& image, unsigned left, unsigned top, unsigned right,
   return count;
 }
 
-int ChangedPixels(const TImage& a, const TImage& b, unsigned left, unsigned top, unsigned right, unsigned bottom)
+int ChangedPixels(const TPngImage& a, const TPngImage& b, unsigned left, unsigned top, unsigned right, unsigned bottom)
 {
   int count = 0;
   for (unsigned y = top; y < bottom; ++y)
@@ -198,13 +198,13 @@ TEST(QuillonProgram, TheSampleScreenAnswersMouseAndKeysAndClosesCleanly)
   std::regex fault("error|fail|not found|missing|unhandled|#####", std::regex::icase);
   while (std::getline(lines, line)) EXPECT_FALSE(std::regex_search(line, fault)) << line;
 
-  TImage before, after;
+  TPngImage before, after;
   ASSERT_TRUE(ReadPng(dir + "/before.png", &before));
   ASSERT_TRUE(ReadPng(dir + "/after.png", &after));
   ASSERT_EQ(before.width, 800u);
   ASSERT_EQ(before.height, 600u);
   // The title is drawn in white on the dark background.
-  EXPECT_GT(ChangedPixels(before, TImage{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)}, 0, 0, 800, 600),
+  EXPECT_GT(ChangedPixels(before, TPngImage{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)}, 0, 0, 800, 600),
             100000);
   // The text edit was empty and shows dark letters now.
   EXPECT_EQ(DarkPixels(before, 250, 258, 550, 282, 100), 0);
@@ -285,12 +285,12 @@ TEST(QuillonProgram, AnInstalledProgramFindsItsResourcesFromAnyFolderAndStopsCle
   std::istringstream lines(run.err);
   std::string line;
   while (std::getline(lines, line)) EXPECT_FALSE(std::regex_search(line, fault)) << line;
-  TImage frame;
+  TPngImage frame;
   ASSERT_TRUE(ReadPng(dir + "/installed.png", &frame));
   ASSERT_EQ(frame.width, 800u);
   ASSERT_EQ(frame.height, 600u);
   // The sample screen's background and texts are drawn.
-  const TImage black{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)};
+  const TPngImage black{800, 600, std::vector<unsigned char>(800 * 600 * 4, 0)};
   EXPECT_GT(ChangedPixels(frame, black, 0, 0, 800, 600), 100000);
 
   // Without its resources the program names where it looked and stops before a window.

@@ -52,7 +52,7 @@ int RunCampaign(const std::string& home, const std::string& mode, unsigned lastL
 }
 
 // Pixels whose colour differs by more than a little.
-int Differing(const TImage& a, const TImage& b)
+int Differing(const TPngImage& a, const TPngImage& b)
 {
   if (a.width != b.width || a.height != b.height) return int(a.width * a.height);
   int count = 0;
@@ -119,7 +119,7 @@ TEST(Campaign, TheStoryAndTheEndlessGamesArePlayedAndARestartShowsTheSameMap)
       EXPECT_EQ(again.count(key) ? again.at(key) : std::string("(none)"), entry.second) << key;
   }
   // The whole campaign ends on the map, so both runs took its picture.
-  TImage before, after;
+  TPngImage before, after;
   ASSERT_TRUE(ReadPng(home + "/map-restart.png", &after));
   if (whole)
   {

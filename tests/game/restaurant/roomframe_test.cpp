@@ -108,7 +108,7 @@ TEST_P(RoomFrameTest, ARunningFirstLevelLooksAsKept)
     mkdir("pixel-failures", 0755);
     glrun::WritePng("pixel-failures/" + name, frame, glrun::kWidth, glrun::kHeight);
   };
-  TImage want;
+  TPngImage want;
   if (!ReadPng(stored, &want) || int(want.width) != glrun::kWidth || int(want.height) != glrun::kHeight)
   {
     keep();
