@@ -172,7 +172,10 @@ TEST(GastrovaSave, AKillWhileTheGameSavesLeavesTheOldOrTheNewWholeFile)
     for (const auto& entry : fs::directory_iterator(folder))
     {
       const std::string leaf = entry.path().filename().string();
-      if (leaf.rfind("prefs.dat", 0) == 0) EXPECT_TRUE(leaf == "prefs.dat" || leaf == "prefs.dat.tmp") << leaf;
+      if (leaf.rfind("prefs.dat", 0) == 0)
+      {
+        EXPECT_TRUE(leaf == "prefs.dat" || leaf == "prefs.dat.tmp") << leaf;
+      }
     }
   }
   // The kills came while the game saved: some runs left a newer save than they found.

@@ -93,7 +93,10 @@ TEST(Campaign, TheStoryAndTheEndlessGamesArePlayedAndARestartShowsTheSameMap)
   }
   // A comic follows each restaurant's last level won.
   EXPECT_EQ(Number(first, "comics"), int(won / 10));
-  if (whole) EXPECT_EQ(Number(first, "endlessgames"), 3);
+  if (whole)
+  {
+    EXPECT_EQ(Number(first, "endlessgames"), 3);
+  }
   // Each endless game's score is its difficulty's best in the restaurant it was played in.
   for (int d = 1; d <= 3; ++d)
   {
@@ -104,7 +107,10 @@ TEST(Campaign, TheStoryAndTheEndlessGamesArePlayedAndARestartShowsTheSameMap)
     EXPECT_TRUE(stored) << "the endless best of difficulty " << d;
   }
   // The first medal is the story's end.
-  if (won == 50) EXPECT_EQ(Number(first, "medal0"), 1);
+  if (won == 50)
+  {
+    EXPECT_EQ(Number(first, "medal0"), 1);
+  }
   EXPECT_GE(played, won);
 
   // The restart reads the same save.
@@ -116,7 +122,9 @@ TEST(Campaign, TheStoryAndTheEndlessGamesArePlayedAndARestartShowsTheSameMap)
     const std::string& key = entry.first;
     if (key.rfind("level", 0) == 0 || key.rfind("medal", 0) == 0 || (key.rfind("endless", 0) == 0 && key.find('.') != std::string::npos) ||
         key == "highlevel" || key == "won" || key == "expert" || key == "score" || key == "cash" || key == "upgrades")
+    {
       EXPECT_EQ(again.count(key) ? again.at(key) : std::string("(none)"), entry.second) << key;
+    }
   }
   // The whole campaign ends on the map, so both runs took its picture.
   TPngImage before, after;

@@ -145,7 +145,10 @@ TEST_F(MusicPlayerTest, IndicesOutsideTheRestaurantsPlayNothing)
     music->GameMusicStart(game::eWorld(w));
     std::string said = testing::internal::GetCapturedStderr();
     // -1 is no restaurant, which is what the menu music already stands for.
-    if (w != -1) EXPECT_EQ(said, "No music for restaurant index " + std::to_string(w) + "\n");
+    if (w != -1)
+    {
+      EXPECT_EQ(said, "No music for restaurant index " + std::to_string(w) + "\n");
+    }
     EXPECT_EQ(Playing(), TMusicPlayer::kMenuTrack) << w;
   }
 }

@@ -180,7 +180,10 @@ TEST_F(SpriteHolderTest, ADrawChangingTheSpritesShowsTheFrameAsItBeganAndTheChan
     gLog.clear();
     holder->Draw();
     frames.push_back(gLog);
-    if (frame == 0) EXPECT_EQ(b.use_count(), 1) << "let go once the frame is drawn";
+    if (frame == 0)
+    {
+      EXPECT_EQ(b.use_count(), 1) << "let go once the frame is drawn";
+    }
   }
   EXPECT_EQ(frames, (std::vector<std::vector<std::string>>{
                       {"a", "b", "c"}, {"a", "c", "late"}, {"a", "c", "late"}, {"after"}}));

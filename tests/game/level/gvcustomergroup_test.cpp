@@ -118,7 +118,9 @@ TEST_F(GVCustomerGroupTest, PreviewsOnRunsOfFreeSeats)
     std::set<int> previewed(c.preview.begin(), c.preview.end());
     for (int k = 1; k <= 6; ++k)
       if (!c.taken.count(k))
+      {
         EXPECT_EQ(mSeats[size_t(k - 1)]->GetChairState(), previewed.count(k) ? 0 : 1) << "seat " << k;
+      }
     // A previewed party shows each member on its seat.
     for (size_t i = 0; i < c.preview.size(); ++i)
       EXPECT_EQ(party->GetCustomers()[i]->GetPosition().x, seatingtest::kSeatDX * float(c.preview[i]));

@@ -143,7 +143,10 @@ TEST_F(GVEPanelUpgradeTest, AKeptOfferThatNoLongerFitsIsDrawnAnew)
   const std::vector<int> offer = Offer();
   const std::vector<int> fits = TGVEPanelUpgrade::Candidates(Record(), mLevel);
   for (int id : offer)
-    if (id != U::kUpgNone) EXPECT_NE(std::find(fits.begin(), fits.end(), id), fits.end()) << id;
+    if (id != U::kUpgNone)
+    {
+      EXPECT_NE(std::find(fits.begin(), fits.end(), id), fits.end()) << id;
+    }
   EXPECT_EQ(panel->GetButtonCount(), 3);
   Lua("HideEndlessUpgradePanel( false )");
   Close(panel);

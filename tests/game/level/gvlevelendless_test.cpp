@@ -615,7 +615,10 @@ TEST_F(GVLevelEndlessIdleTest, AnIdleGameEndsWhenItsLivesAreOut)
     EXPECT_GT(User()->mEndlessSpeed, 1.0f);
     EXPECT_EQ(Record().customerscanlose, 0);
     EXPECT_EQ(Record().levelscore, 0);
-    if (previous > 0) EXPECT_LE(played, previous + 1.0f);
+    if (previous > 0)
+    {
+      EXPECT_LE(played, previous + 1.0f);
+    }
     previous = played;
     EXPECT_FALSE(TGVLevel::StoreEndlessBest());
     EXPECT_EQ(User()->mEndlessBest[0][mode - 1], 0);

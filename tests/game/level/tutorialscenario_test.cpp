@@ -253,7 +253,10 @@ protected:
       {28, {kObjCustomerPlace, kObjCustomerPlace}}, {29, {kObjTrashSt}},
     };
     for (const auto& frame : aimed)
-      if (frame.first <= last) EXPECT_EQ(mArrows[frame.first], frame.second) << "frame " << frame.first;
+      if (frame.first <= last)
+      {
+        EXPECT_EQ(mArrows[frame.first], frame.second) << "frame " << frame.first;
+      }
   }
 
   std::unique_ptr<TGVPanelTutorial> mPanel;

@@ -76,8 +76,14 @@ TEST_P(DrinksArtTest, EveryStationHasItsPictures)
   EXPECT_GT(jukebox->GetProgressBar()->GetNumFrames(), 2);
   for (TGVGameObject* object : mLevel->GetObjects())
   {
-    if (auto* st = dynamic_cast<TGVSmoothiesSt*>(object)) EXPECT_TRUE(st->GetSprite()->mTexture) << st->GetStationId();
-    if (auto* st = dynamic_cast<TGVYoghurtSt*>(object)) EXPECT_TRUE(st->GetSprite()->mTexture) << st->GetStationId();
+    if (auto* st = dynamic_cast<TGVSmoothiesSt*>(object))
+    {
+      EXPECT_TRUE(st->GetSprite()->mTexture) << st->GetStationId();
+    }
+    if (auto* st = dynamic_cast<TGVYoghurtSt*>(object))
+    {
+      EXPECT_TRUE(st->GetSprite()->mTexture) << st->GetStationId();
+    }
   }
 }
 

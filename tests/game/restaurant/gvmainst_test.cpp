@@ -151,7 +151,10 @@ TEST_F(GVMainStTest, CookingTimeline)
     st.Update(kDt);
     t += kDt;
     if (Sounds().size() > before && Sounds().back() == kWarning) warnings.push_back(t);
-    if (st.GetProgressFrame() <= 10) EXPECT_FLOAT_EQ(st.GetRedBar()->mDrawSpec.mMatrix.row[0].x, 1.0f);
+    if (st.GetProgressFrame() <= 10)
+    {
+      EXPECT_FLOAT_EQ(st.GetRedBar()->mDrawSpec.mMatrix.row[0].x, 1.0f);
+    }
     if (st.GetRedBar()->mDrawSpec.mMatrix.row[0].x > 1.01f) blinked = true;
   }
   EXPECT_TRUE(blinked);
@@ -543,7 +546,10 @@ TEST_F(GVMainStTest, TransferStateCarriesTheCookingOver)
       EXPECT_NEAR(RunOut(fresh, TGVMainSt::kMainStOvercooking), left, kDt * 1.01f);
       EXPECT_EQ(fresh.GetItem().code, 21);
     }
-    if (state == TGVMainSt::kMainStCooking) EXPECT_EQ(fresh.GetGreenBar()->GetCurrentFrame(), old->GetProgressFrame());
+    if (state == TGVMainSt::kMainStCooking)
+    {
+      EXPECT_EQ(fresh.GetGreenBar()->GetCurrentFrame(), old->GetProgressFrame());
+    }
   }
 }
 

@@ -203,7 +203,10 @@ TEST_F(GVMainStPicturesTest, EveryRestaurantFindsItsPictures)
            {st.GetGreenBar(), st.GetRedBar(), st.GetCookEffect(), st.GetSteam(), st.GetBadSteam(), st.GetTurbo()})
         EXPECT_GT(s->GetNumFrames(), 1) << left;
       EXPECT_EQ(st.GetOil() != nullptr, left && (world == 1 || world == 5));
-      if (st.GetOil()) EXPECT_TRUE(st.GetOil()->mTexture);
+      if (st.GetOil())
+      {
+        EXPECT_TRUE(st.GetOil()->mTexture);
+      }
       for (int code : {st.FirstRawCode(), st.FirstRawCode() + 1, st.FirstRawCode() + 2})
       {
         ASSERT_TRUE(st.SetItem(sItemInfo::Make(code)));

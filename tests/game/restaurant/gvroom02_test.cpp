@@ -266,7 +266,10 @@ TEST_F(GVRoom02Test, FlyingBirdsNeverShareAPerchAndLandWhereTheGraphLeads)
   EXPECT_GT(landings, 3);
   // The lone perch is never flown to: a bird there has nowhere to go and pecks on.
   for (TGVFXBird* b : Birds())
-    if (b->GetFrom().node == 4) EXPECT_EQ(b->GetState(), TGVFXBird::kPecking);
+    if (b->GetFrom().node == 4)
+    {
+      EXPECT_EQ(b->GetState(), TGVFXBird::kPecking);
+    }
 }
 
 TEST_F(GVRoom02Test, AFlightStraightDownFacesLeft)

@@ -66,7 +66,10 @@ TEST_F(GVYoghurtStTest, WorksForItsTimeThenOffersTheSnackTop)
     EXPECT_EQ(st.GetState(), frame.state);
     EXPECT_FLOAT_EQ(st.GetTimer(), frame.timer);
     EXPECT_EQ(st.GetItem().code, frame.state == kYoghurtStReady ? 4 : 0);
-    if (wasWorking && frame.state == kYoghurtStReady) EXPECT_EQ(Flakes(), 6u);
+    if (wasWorking && frame.state == kYoghurtStReady)
+    {
+      EXPECT_EQ(Flakes(), 6u);
+    }
   }
   EXPECT_EQ(st.GetAnimation(), "Ready");
   // Only the entry made flakes.
@@ -113,7 +116,10 @@ TEST_F(GVYoghurtStTest, HandOverTable)
     EXPECT_EQ(second.code, c.second);
     EXPECT_EQ(st.GetState(), c.stateAfter);
     EXPECT_EQ(CountSound(kWork), c.sounds);
-    if (c.stateAfter == c.state) EXPECT_FLOAT_EQ(st.GetTimer(), timer);
+    if (c.stateAfter == c.state)
+    {
+      EXPECT_FLOAT_EQ(st.GetTimer(), timer);
+    }
   }
 }
 

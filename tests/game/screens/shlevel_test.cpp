@@ -61,7 +61,10 @@ TEST_F(ShopSceneTest, EachRestaurantHasItsRoomAndEverythingIsDimmedButTheTelevis
     for (TGVCustomerPlace* seat : scene->GetPlaces()) EXPECT_EQ(seat->GetObjectID(), kObjCustomerPlace);
     EXPECT_FALSE(scene->GetPlaces().empty()) << world << mLog;
     // Level 2 of the restaurant gave no fruit: the fruit table hides.
-    if (world == 1) EXPECT_FALSE(sprites.back()->mVisible);
+    if (world == 1)
+    {
+      EXPECT_FALSE(sprites.back()->mVisible);
+    }
     scene.reset();
     TGVObjectConfig::ClearDocuments();
     mPlatform->GetWindowManager()->AttachWindowScript(nullptr);

@@ -125,8 +125,14 @@ TEST_P(UpgradesListTableTest, OffersChargesAndShowsAsTheRecordsSay)
     const bool owned = std::count(c.owned.begin(), c.owned.end(), id) > 0;
     TSHShopObject* object = list->GetObject(id);
     EXPECT_EQ(object == nullptr, removed) << "object " << id;
-    if (object) EXPECT_EQ(object->GetState(), owned ? TSHShopObject::kOwned : TSHShopObject::kNotOwned) << "object " << id;
-    if (TSHShopButton* button = list->FindButton(id)) EXPECT_EQ(button->mObject, object) << "button " << id;
+    if (object)
+    {
+      EXPECT_EQ(object->GetState(), owned ? TSHShopObject::kOwned : TSHShopObject::kNotOwned) << "object " << id;
+    }
+    if (TSHShopButton* button = list->FindButton(id))
+    {
+      EXPECT_EQ(button->mObject, object) << "button " << id;
+    }
   }
   EXPECT_EQ(list->mCash, 100000 - c.charged);
   // The working record starts from the level before's.
