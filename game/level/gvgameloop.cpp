@@ -79,6 +79,10 @@ void RaiseScore(TLevelData& record, int score)
   if (record.levelhighscore < score) record.levelhighscore = score;
 }
 
+// The level window whose scoring is the current one; a newer window's Create replaced any
+// older one's.
+const TGVGameLoop* gScoreOwner = nullptr;
+
 }  // namespace
 
 TWindow* TGVGameLoopDynamicCreate()
@@ -104,6 +108,7 @@ TGVGameLoop::TGVGameLoop()
 {
   if (TSpriteHolder* holder = TSpriteHolder::GetInstance()) holder->RemoveChildren();
   TGVScoreSys::Create();
+  gScoreOwner = this;
   mBinder("NextLevel", &TGVGameLoop::NextLevel)("ResetLevel", &TGVGameLoop::ResetLevel)(
     "ToMainMenu", &TGVGameLoop::ToMainMenu)("ToHighscore", &TGVGameLoop::ToHighscore)(
     "EndlessUpgrade", &TGVGameLoop::EndlessUpgrade);
@@ -115,7 +120,12 @@ TGVGameLoop::~TGVGameLoop()
   if (mPanelTutorial) mPanelTutorial->Hide();
   DeleteLevel();
   mBinder.UnbindAll();
-  TGVScoreSys::Delete();
+  // A window that replaced this one made the scoring that now stands; it is not ours.
+  if (gScoreOwner == this)
+  {
+    TGVScoreSys::Delete();
+    gScoreOwner = nullptr;
+  }
   mBlackout.reset();
 }
 

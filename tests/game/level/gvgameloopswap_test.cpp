@@ -7,6 +7,7 @@
 
 #include "level/gvgameloop.h"
 #include "level/gvpaneltutorial.h"
+#include "level/gvscoresys.h"
 #include "panelfixture.h"
 
 namespace {
@@ -74,4 +75,20 @@ TEST_F(GVGameLoopSwapTest, TheNewLevelWindowKeepsThePanelsGlobals)
   Lua("ok, err = pcall( kept ); ok = tostring( ok )");
   EXPECT_EQ(Global("ok"), "false");
   EXPECT_NE(Global("err").find("deleted object"), std::string::npos) << Global("err");
+}
+
+TEST_F(GVGameLoopSwapTest, TheOldLevelWindowLeavesTheNewOnesScoring)
+{
+  if (leveltest::ResourcesDir().empty()) GTEST_SKIP() << "No generated resources folder; build the content first";
+  ASSERT_NE(Open(), nullptr) << mLog;
+  Lua("SwapToModal( 'scripts/gv_game_loop.lua' )");
+  TGVGameLoop* second = Loop();
+  ASSERT_NE(second, nullptr) << mLog;
+  TGVScoreSys* score = TGVScoreSys::GetInstance();
+  ASSERT_NE(score, nullptr);
+  const int cost = score->GetCost(TGVScoreSys::kTipsMax);
+  Windows()->ClearDestroyedWindows();
+
+  ASSERT_EQ(TGVScoreSys::GetInstance(), score);
+  EXPECT_EQ(score->GetCost(TGVScoreSys::kTipsMax), cost);
 }
