@@ -6,8 +6,8 @@
 class TLevelData;
 
 // The upgrade ids and what belongs to each: its shop element, its scene textures, its
-// icons, the record counters a purchase raises and whether it is a decoration. Shared by
-// the shop and the endless offer; the tables are filled before main and never change.
+// icons, the record counters a purchase raises and whether it is a decoration, one record
+// an id. Shared by the shop and the endless offer; the records are constants.
 class TSHUpgrades
 {
 public:
@@ -48,22 +48,47 @@ public:
   // An id raises at most two counters.
   static constexpr int kMaxCountersPerId = 2;
 
-  // Indexed by id 0..22; the element of the shop configuration pricing the upgrade.
-  static const str msXmlTag[kUpgCount];
-  // Scene picture not owned, under the pointer, owned; "%d" is the restaurant number.
-  static const str msBaseTextures[kUpgCount];
-  static const str msBlinkTextures[kUpgCount];
-  static const str msUpgradeTextures[kUpgCount];
-  // Icon of the shop button, the purchase panel and the endless offer; and disabled.
-  static const str msIconTextures[kUpgCount];
-  static const str msIconDisTextures[kUpgCount];
+  // Everything that belongs to one id; "%d" in a texture name is the restaurant number.
+  struct TRecord
+  {
+    // The element of the shop configuration pricing the upgrade.
+    const char* mXmlTag;
+    // Scene picture not owned; under the pointer, which is also the owned one.
+    const char* mBaseTexture;
+    const char* mBlinkTexture;
+    // Icon of the shop button, the purchase panel and the endless offer; and disabled.
+    const char* mIconTexture;
+    const char* mIconDisTexture;
+    // Raised by a purchase, in raising order.
+    const TCounter* mCounters;
+    int mCounterCount;
+    bool mDecoration;
+  };
+
+  // One column of the records, indexed by id 0..22 like an array; empty outside.
+  class TTable
+  {
+  public:
+    constexpr explicit TTable(const char* TRecord::*field) : mField(field) {}
+    str operator[](int id) const;
+
+  private:
+    const char* TRecord::*mField;
+  };
+
+  static const TTable msXmlTag;
+  static const TTable msBaseTextures;
+  static const TTable msBlinkTextures;
+  static const TTable msUpgradeTextures;
+  static const TTable msIconTextures;
+  static const TTable msIconDisTextures;
 
   static bool IsValid(int id) { return id >= 0 && id < kUpgCount; }
   static bool IsDecoration(int id);
 
   // A table entry with its "%d" replaced by the restaurant number; unchanged without one.
   // Empty for an id outside 0..22.
-  static str TextureName(const str* table, int id, int restaurant);
+  static str TextureName(const TTable* table, int id, int restaurant);
 
   // The counters a purchase of the id raises, in raising order; returns their count
   // (0 for the chair and for an id outside 0..22).

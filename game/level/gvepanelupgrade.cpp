@@ -239,7 +239,7 @@ void TGVEPanelUpgrade::BuildOffer()
     mOfferIds[j] = U::kUpgNone;
     if (!U::IsValid(id)) continue;
     const str name = str::getFormatted("upg_button_%d", j);
-    const str icon = U::TextureName(U::msIconTextures, id, world) + ".png";
+    const str icon = U::TextureName(&U::msIconTextures, id, world) + ".png";
     const str text = str::getFormatted(kButtonFormat, LuaQuoted(name).c_str(), kButtonStep * j, id,
                                        LuaQuoted(icon).c_str());
     if (manager && card) manager->DoLuaString(card, text);

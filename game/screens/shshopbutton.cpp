@@ -71,8 +71,8 @@ TSHShopButton::~TSHShopButton()
 void TSHShopButton::Init()
 {
   const int world = TGVObjectConfig::CurrentWorld();
-  mIconName = TSHUpgrades::TextureName(TSHUpgrades::msIconTextures, mId, world);
-  const str disabledIcon = TSHUpgrades::TextureName(TSHUpgrades::msIconDisTextures, mId, world);
+  mIconName = TSHUpgrades::TextureName(&TSHUpgrades::msIconTextures, mId, world);
+  const str disabledIcon = TSHUpgrades::TextureName(&TSHUpgrades::msIconDisTextures, mId, world);
   TXmlNode* node = TSHShopConfig::Upgrade(mId);
   mCost = TSHShopConfig::Cost(node);
   mDescription = TSHShopConfig::Text(node ? node->GetAttribute("hint_label", nullptr) : str());

@@ -13,8 +13,8 @@ namespace {
 
 typedef TSHUpgrades U;
 
-const str* const kTables[] = {U::msXmlTag, U::msBaseTextures, U::msBlinkTextures,
-                              U::msUpgradeTextures, U::msIconTextures, U::msIconDisTextures};
+const U::TTable* const kTables[] = {&U::msXmlTag, &U::msBaseTextures, &U::msBlinkTextures,
+                                    &U::msUpgradeTextures, &U::msIconTextures, &U::msIconDisTextures};
 
 bool EndsWith(const std::string& s, const std::string& tail)
 {
@@ -26,8 +26,8 @@ TEST(SHUpgrades, EveryIdHasEveryTableEntry)
   std::set<std::string> tags;
   for (int id = 0; id < U::kUpgCount; ++id)
   {
-    for (const str* table : kTables)
-      EXPECT_GT(table[id].length(), 0u) << "id " << id;
+    for (const U::TTable* table : kTables)
+      EXPECT_GT((*table)[id].length(), 0u) << "id " << id;
     tags.insert(U::msXmlTag[id].c_str());
     EXPECT_EQ(U::msBlinkTextures[id], U::msUpgradeTextures[id]) << "id " << id;
     // A disabled icon is its icon with a suffix.
@@ -51,14 +51,14 @@ TEST(SHUpgrades, DisabledIconsEndInTheirSuffix)
 
 TEST(SHUpgrades, NamesTakeTheRestaurantNumber)
 {
-  EXPECT_STREQ(U::TextureName(U::msIconTextures, U::kUpgChair, 3).c_str(),
+  EXPECT_STREQ(U::TextureName(&U::msIconTextures, U::kUpgChair, 3).c_str(),
                "shop/3/icons/interior/chair");
-  EXPECT_STREQ(U::TextureName(U::msBaseTextures, U::kUpgCounters, 5).c_str(), "shop/common/stub");
-  EXPECT_STREQ(U::TextureName(U::msIconTextures, U::kUpgVessaSpeedUp, 2).c_str(),
+  EXPECT_STREQ(U::TextureName(&U::msBaseTextures, U::kUpgCounters, 5).c_str(), "shop/common/stub");
+  EXPECT_STREQ(U::TextureName(&U::msIconTextures, U::kUpgVessaSpeedUp, 2).c_str(),
                "shop/common/icons/vessa/upg02");
   // No upgrade is never a name.
-  EXPECT_EQ(U::TextureName(U::msIconTextures, U::kUpgNone, 1).length(), 0u);
-  EXPECT_EQ(U::TextureName(U::msIconTextures, -1, 1).length(), 0u);
+  EXPECT_EQ(U::TextureName(&U::msIconTextures, U::kUpgNone, 1).length(), 0u);
+  EXPECT_EQ(U::TextureName(&U::msIconTextures, -1, 1).length(), 0u);
   EXPECT_EQ(U::TextureName(nullptr, 0, 1).length(), 0u);
 }
 
