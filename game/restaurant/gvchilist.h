@@ -4,7 +4,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "core/base/str.h"
-#include "level/gvroomcontract.h"
+#include "restaurant/gvtimedstation.h"
 
 class TSprite;
 
@@ -19,7 +19,7 @@ enum eChiliStState
 // recharges for the configured time. It starts recharging. Placed by "chili_st" of
 // "config/%d/o_chili_st.xml"; its pictures are the same in every restaurant. Owned by the
 // level's scene list (or the shop scene). Main thread only.
-class TGVChiliSt : public TGVStation
+class TGVChiliSt : public TGVTimedStation
 {
 public:
   static const char* const kConfigFile;
@@ -31,15 +31,10 @@ public:
   int GetObjectID() const override { return kObjChiliSt; }
   void Init() override;
   void Update(float dt) override;
-  bool HitTest(const TPoint& point, const TDrawSpec& spec) override;
   void SetLayer(int layer) override;
   // The chili was taken: a charged jar starts recharging. The item is ignored.
   bool SetItem(sItemInfo item) override;
-  void SetPosition(const TVec2& position) override;
-  // The jar only; the glow keeps its own colour.
-  void SetTint(TColor tint) override;
 
-  int GetState() const override { return mState; }
   void SetState(int state) override;
   // The replacement goes on with this jar's state and the recharge time left.
   void TransferState(TGVChiliSt* target);
@@ -47,19 +42,12 @@ public:
 
   int GetLevel() const { return mLevel; }
   float GetRechargeTime() const { return mRechargeTime; }
-  float GetTimer() const { return mTimer; }
   // The jar's picture by the chili counter of the record in play.
   static str StationTexture();
-  boost::shared_ptr<TSprite> GetSprite() const { return mSprite; }
-  boost::shared_ptr<TSprite> GetGlow() const { return mGlow; }
+  boost::shared_ptr<TSprite> GetSprite() const { return mBody; }
 
 private:
-  boost::shared_ptr<TSprite> mSprite;
-  boost::shared_ptr<TSprite> mGlow;
-  sBounds mBounds;
-  float mTimer;
   float mRechargeTime;
-  int mState;
   int mLevel;
 };
 

@@ -4,11 +4,9 @@
 #include "core/gfx/animatedtexture.h"
 #include "core/gfx/texture.h"
 #include "foundation/resourcemanager.h"
-#include "foundation/spriteholder.h"
 #include "foundation/userdata.h"
 #include "foundation/utils.h"
 #include "level/gvsound.h"
-#include "mac/debug.h"
 #include "restaurant/gvobjectconfig.h"
 
 const char* const TGVCoffeeSt::kConfigFile = "config/%d/o_coffee_st.xml";
@@ -22,25 +20,14 @@ const int kCoffeeStNone = 2;
 
 }  // namespace
 
-TGVCoffeeSt::TGVCoffeeSt() : mBounds(), mState(kCoffeeStNone), mFillTime(0.0f), mTimer(0.0f)
+TGVCoffeeSt::TGVCoffeeSt() : TGVTimedStation(kCoffeeStNone), mFillTime(0.0f)
 {
   Init();
-  if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-  {
-    holder->AddChild(mSprite);
-    holder->AddChild(mGlow);
-  }
+  Show();
   SetState(kCoffeeStFilling);
 }
 
-TGVCoffeeSt::~TGVCoffeeSt()
-{
-  if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
-  {
-    holder->RemoveChild(mSprite);
-    holder->RemoveChild(mGlow);
-  }
-}
+TGVCoffeeSt::~TGVCoffeeSt() = default;
 
 str TGVCoffeeSt::MachineTexture()
 {
@@ -52,23 +39,19 @@ str TGVCoffeeSt::MachineTexture()
 
 void TGVCoffeeSt::Init()
 {
-  const str file = TGVObjectConfig::WorldPath(kConfigFile);
-  TXmlNode* node = TGVObjectConfig::Element(file, "coffee_st");
-  InitBBox(TGVObjectConfig::Child(node, file, "bbox"), mBounds);
-  InitPointers(node);
+  TXmlNode* node = ReadElement(kConfigFile, "coffee_st");
   mFillTime = TGVObjectConfig::Float(node, "fill_time");
 
   TResourceManager* resources = TResourceManager::GetInstance();
   mSprite = TAnimatedSprite::Create(0);
+  mBody = mSprite;
   if (TUtils* utils = TUtils::GetInstance()) mSprite->SetClock(utils->mTimers[TUtils::kGameTimer].GetClock());
   if (resources) mSprite->SetTexture(resources->GetAnimTexture(MachineTexture()));
   // The glow is a still picture, listed with the plain textures.
   mGlow = TSprite::Create(0, resources ? resources->GetTexture(TGVObjectConfig::WorldPath(kGlowTexture))
                                        : boost::shared_ptr<TTexture>());
 
-  SetPosition(TVec2(TGVObjectConfig::Float(node, "pos_x"), TGVObjectConfig::Float(node, "pos_y")));
-  SetControlPoint(TPoint{TGVObjectConfig::Int(node, "control_pnt_x"), TGVObjectConfig::Int(node, "control_pnt_y")});
-  SetLayer(TGVObjectConfig::Int(node, "layer"));
+  Place(node);
 }
 
 void TGVCoffeeSt::SetState(int state)
@@ -125,40 +108,12 @@ void TGVCoffeeSt::TransferState(TGVCoffeeSt* target)
 
 void TGVCoffeeSt::TransferState(TGVStation* replacement)
 {
-  TGVCoffeeSt* target = dynamic_cast<TGVCoffeeSt*>(replacement);
-  if (!target)
-  {
-    WriteDbg("Coffee machine: its replacement is no coffee machine; the cup is not carried over");
-    return;
-  }
-  TransferState(target);
-}
-
-void TGVCoffeeSt::SetPosition(const TVec2& position)
-{
-  TGVGameObject::SetPosition(position);
-  for (TSprite* sprite : {static_cast<TSprite*>(mSprite.get()), mGlow.get()})
-  {
-    sprite->mDrawSpec.mMatrix.row[2].x = position.x;
-    sprite->mDrawSpec.mMatrix.row[2].y = position.y;
-  }
+  TransferState(SameKind<TGVCoffeeSt>(
+      replacement, "Coffee machine: its replacement is no coffee machine; the cup is not carried over"));
 }
 
 void TGVCoffeeSt::SetLayer(int layer)
 {
-  mGlow->SetLayer(layer);
-  mSprite->SetLayer(layer + 1);
+  LayerBodyAndGlow(layer);
   TGVGameObject::SetLayer(layer + 2);
-}
-
-void TGVCoffeeSt::SetTint(TColor tint)
-{
-  mSprite->mDrawSpec.mTint = tint;
-}
-
-bool TGVCoffeeSt::HitTest(const TPoint& point, const TDrawSpec&)
-{
-  if (mLocked) return false;
-  const TVec2 at(mSprite->mDrawSpec.mMatrix.row[2].x, mSprite->mDrawSpec.mMatrix.row[2].y);
-  return HitBBox(point, at, mBounds);
 }

@@ -10,7 +10,6 @@
 #include "foundation/userdata.h"
 #include "foundation/utils.h"
 #include "level/gvsound.h"
-#include "mac/debug.h"
 #include "restaurant/gvfxnote.h"
 #include "restaurant/gvobjectconfig.h"
 
@@ -28,25 +27,22 @@ const int kJukeBoxNone = 4;
 }  // namespace
 
 TGVJukeBox::TGVJukeBox()
-  : mBounds(),
-    mBody(TSprite::Create(0, boost::shared_ptr<TTexture>())),
-    mGlow(TSprite::Create(0, boost::shared_ptr<TTexture>())),
+  : TGVTimedStation(kJukeBoxNone),
     mProgressBar(TAnimatedSprite::Create(0)),
     mProgressBack(TSprite::Create(0, boost::shared_ptr<TTexture>())),
-    mState(kJukeBoxNone),
     mTuneTime(0.0f),
     mRestTime(0.0f),
-    mTimer(0.0f),
     mProgressOffset(0.0f, 0.0f),
     mFrameStepTimer(0.0f),
     mProgressFrame(0),
     mNotesLeft(0),
     mNoteTimer(0.0f)
 {
+  mBody = TSprite::Create(0, boost::shared_ptr<TTexture>());
+  mGlow = TSprite::Create(0, boost::shared_ptr<TTexture>());
+  Show();
   if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
   {
-    holder->AddChild(mBody);
-    holder->AddChild(mGlow);
     holder->AddChild(mProgressBack);
     holder->AddChild(mProgressBar);
   }
@@ -60,8 +56,6 @@ TGVJukeBox::~TGVJukeBox()
 {
   if (TSpriteHolder* holder = TSpriteHolder::GetInstance())
   {
-    holder->RemoveChild(mBody);
-    holder->RemoveChild(mGlow);
     holder->RemoveChild(mProgressBack);
     holder->RemoveChild(mProgressBar);
   }
@@ -76,10 +70,7 @@ str TGVJukeBox::BodyTexture()
 
 void TGVJukeBox::Init()
 {
-  const str file = TGVObjectConfig::WorldPath(kConfigFile);
-  TXmlNode* node = TGVObjectConfig::Element(file, "jukebox");
-  InitBBox(TGVObjectConfig::Child(node, file, "bbox"), mBounds);
-  InitPointers(node);
+  TXmlNode* node = ReadElement(kConfigFile, "jukebox");
   mProgressOffset = TVec2(TGVObjectConfig::Float(node, "progress_off_x"), TGVObjectConfig::Float(node, "progress_off_y"));
   mTuneTime = TGVObjectConfig::Float(node, "tune_time");
   mRestTime = TGVObjectConfig::Float(node, "rest_time");
@@ -94,9 +85,7 @@ void TGVJukeBox::Init()
   }
   if (TUtils* utils = TUtils::GetInstance()) mProgressBar->SetClock(utils->mTimers[TUtils::kGameTimer].GetClock());
 
-  SetPosition(TVec2(TGVObjectConfig::Float(node, "pos_x"), TGVObjectConfig::Float(node, "pos_y")));
-  SetControlPoint(TPoint{TGVObjectConfig::Int(node, "control_pnt_x"), TGVObjectConfig::Int(node, "control_pnt_y")});
-  SetLayer(TGVObjectConfig::Int(node, "layer"));
+  Place(node);
 }
 
 float TGVJukeBox::FrameStep() const
@@ -205,23 +194,13 @@ void TGVJukeBox::TransferState(TGVJukeBox* target)
 
 void TGVJukeBox::TransferState(TGVStation* replacement)
 {
-  TGVJukeBox* target = dynamic_cast<TGVJukeBox*>(replacement);
-  if (!target)
-  {
-    WriteDbg("Jukebox: its replacement is no jukebox; the music is not carried over");
-    return;
-  }
-  TransferState(target);
+  TransferState(SameKind<TGVJukeBox>(
+      replacement, "Jukebox: its replacement is no jukebox; the music is not carried over"));
 }
 
 void TGVJukeBox::SetPosition(const TVec2& position)
 {
-  TGVGameObject::SetPosition(position);
-  for (TSprite* sprite : {mBody.get(), mGlow.get()})
-  {
-    sprite->mDrawSpec.mMatrix.row[2].x = position.x;
-    sprite->mDrawSpec.mMatrix.row[2].y = position.y;
-  }
+  TGVTimedStation::SetPosition(position);
   for (TSprite* sprite : {mProgressBack.get(), static_cast<TSprite*>(mProgressBar.get())})
   {
     sprite->mDrawSpec.mMatrix.row[2].x = position.x + mProgressOffset.x;
@@ -231,21 +210,8 @@ void TGVJukeBox::SetPosition(const TVec2& position)
 
 void TGVJukeBox::SetLayer(int layer)
 {
-  mGlow->SetLayer(layer);
-  mBody->SetLayer(layer + 1);
+  LayerBodyAndGlow(layer);
   mProgressBack->SetLayer(layer + 2);
   mProgressBar->SetLayer(layer + 3);
   TGVGameObject::SetLayer(layer + 4);
-}
-
-void TGVJukeBox::SetTint(TColor tint)
-{
-  mBody->mDrawSpec.mTint = tint;
-}
-
-bool TGVJukeBox::HitTest(const TPoint& point, const TDrawSpec&)
-{
-  if (mLocked) return false;
-  const TVec2 at(mBody->mDrawSpec.mMatrix.row[2].x, mBody->mDrawSpec.mMatrix.row[2].y);
-  return HitBBox(point, at, mBounds);
 }

@@ -4,7 +4,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "core/base/str.h"
-#include "level/gvroomcontract.h"
+#include "restaurant/gvtimedstation.h"
 
 class TAnimatedSprite;
 class TSprite;
@@ -15,7 +15,7 @@ class TSprite;
 // new jukebox starts with a silent rest. It takes no items. Placed by "jukebox" of
 // "config/%d/o_jukebox.xml". Owned by the level's scene list. Main thread only.
 // States are eJukeBoxState of the room contract.
-class TGVJukeBox : public TGVStation
+class TGVJukeBox : public TGVTimedStation
 {
 public:
   static const char* const kConfigFile;
@@ -32,7 +32,6 @@ public:
   int GetObjectID() const override { return kObjJukeBox; }
   void Init() override;
   void Update(float dt) override;
-  bool HitTest(const TPoint& point, const TDrawSpec& spec) override;
   void SetLayer(int layer) override;
   // Takes nothing; true.
   bool SetItem(sItemInfo item) override;
@@ -40,10 +39,7 @@ public:
   // Starts the tuning of a ready jukebox when a hand is empty; true while tuning. The
   // hands are never changed; with test set nothing starts and nothing sounds.
   bool AquireItem(sItemInfo& first, sItemInfo& second, bool test) override;
-  // The body only.
-  void SetTint(TColor tint) override;
 
-  int GetState() const override { return mState; }
   // Nothing when already in state; otherwise its entry actions, then the state.
   void SetState(int state) override;
   // The replacement goes on with this jukebox's state, timers, bar and notes to come.
@@ -52,7 +48,6 @@ public:
 
   float GetTuneTime() const { return mTuneTime; }
   float GetRestTime() const { return mRestTime; }
-  float GetTimer() const { return mTimer; }
   float GetFrameStepTimer() const { return mFrameStepTimer; }
   int GetProgressFrame() const { return mProgressFrame; }
   int GetNotesLeft() const { return mNotesLeft; }
@@ -62,22 +57,16 @@ public:
   // The body's picture by the jukebox counter of the record in play.
   static str BodyTexture();
   boost::shared_ptr<TSprite> GetBody() const { return mBody; }
-  boost::shared_ptr<TSprite> GetGlow() const { return mGlow; }
   boost::shared_ptr<TSprite> GetProgressBack() const { return mProgressBack; }
   boost::shared_ptr<TAnimatedSprite> GetProgressBar() const { return mProgressBar; }
 
 private:
   void ShowFrame(int frame);
 
-  sBounds mBounds;
-  boost::shared_ptr<TSprite> mBody;
-  boost::shared_ptr<TSprite> mGlow;
   boost::shared_ptr<TAnimatedSprite> mProgressBar;
   boost::shared_ptr<TSprite> mProgressBack;
-  int mState;
   float mTuneTime;
   float mRestTime;
-  float mTimer;
   TVec2 mProgressOffset;
   float mFrameStepTimer;
   int mProgressFrame;
