@@ -18,6 +18,7 @@
 #include "mac/hbhiscores.h"
 #include "mac/platformdata.h"
 #include "programfixture.h"
+#include "programstores.h"
 #include "sys/system.h"
 #include "sys/timesource.h"
 
@@ -26,10 +27,6 @@ using namespace programtest;
 namespace {
 
 // Where the screens put things, in game coordinates.
-const int kPlay[] = {400, 280};
-const int kQuit[] = {400, 500};
-const int kDialogLeftButton[] = {302, 403};
-const int kMapBack[] = {42, 40};
 const int kHiscores[] = {120, 474};
 const int kMedals[] = {120, 527};
 const int kHelp[] = {680, 474};
@@ -48,13 +45,8 @@ class TStores
 public:
   explicit TStores(const std::string& home)
   {
-    std::unique_ptr<sys::TSystem> system(new sys::TSystem(
-      std::unique_ptr<sys::TTimeSource>(new sys::TFakeTimeSource),
-      std::unique_ptr<sys::TFolders>(new sys::TFixedFolders(home + "/data/gastrova")),
-      sys::TProductInfo{"gastrova", "1.0", ""}));
-    TPlatform::SetConfig("encryptionkey", GASTROVA_ENCRYPTION_KEY);
     testing::internal::CaptureStderr();
-    mPlatform = new TPlatform(new TPlatformData(0, nullptr, false, std::move(system)));
+    mPlatform = OpenPlatform(home);
     mPrefs.reset(new TPrefs(true));
     mHiscores.reset(new THbHiscores(true));
     testing::internal::GetCapturedStderr();
@@ -83,46 +75,10 @@ private:
   std::unique_ptr<THbHiscores> mHiscores;
 };
 
-class GastrovaHiscore : public testing::Test
+class GastrovaHiscore : public TProgramTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(access(GASTROVA_PROGRAM, X_OK), 0) << GASTROVA_PROGRAM;
-    mHome = testing::TempDir() + "gastrova_hiscore_XXXXXX";
-    ASSERT_NE(mkdtemp(&mHome[0]), nullptr);
-  }
-  void TearDown() override
-  {
-    // Frames of a passing run may be kept for the pictures in docs/.
-    const char* keep = getenv("GASTROVA_SCREENS_KEEP");
-    if (keep && *keep)
-    {
-      std::filesystem::create_directories(keep);
-      for (const auto& entry : std::filesystem::directory_iterator(mHome))
-        if (entry.path().extension() == ".png")
-          std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
-                                     std::filesystem::copy_options::overwrite_existing);
-    }
-    if (!HasFailure()) std::filesystem::remove_all(mHome);
-  }
-  TScript Script()
-  {
-    TScript script(mHome);
-    script.FullScreen(true);
-    return script;
-  }
-  // Every run ends through the quit dialog from the menu.
-  TRun Run(const std::string& name, TScript& script)
-  {
-    script.Click(kQuit[0], kQuit[1]).Wait(1000).Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(8000);
-    TRun run = RunGame(mHome, name, script.Text());
-    ExpectCleanRun(run);
-    return run;
-  }
-  TPngImage Shot(const std::string& name) { return Frame(mHome, name); }
-
-  std::string mHome;
+  GastrovaHiscore() : TProgramTest("gastrova_hiscore", "GASTROVA_SCREENS_KEEP") {}
 };
 
 int Differing(const TPngImage& a, const TPngImage& b, unsigned l, unsigned t, unsigned r, unsigned bottom)

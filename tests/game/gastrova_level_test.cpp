@@ -21,6 +21,7 @@
 #include "core/io/prefs.h"
 #include "mac/platformdata.h"
 #include "programfixture.h"
+#include "programstores.h"
 #include "sys/system.h"
 #include "sys/timesource.h"
 
@@ -31,10 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the screens put things, in game coordinates.
-const int kPlay[] = {400, 280};
-const int kQuit[] = {400, 500};
-const int kDialogLeftButton[] = {302, 403};
-const int kMapPlay[] = {683, 498};
 // The start and won panels' button, once the card has flown in.
 const int kPanelButton[] = {514, 440};
 // Restaurant 1's first level, as its walk-through points at them.
@@ -79,36 +76,6 @@ std::string MakeTestPack(const std::string& home)
   return to.string();
 }
 
-// The game's save as a restarted game reads it, through the game's own store.
-class TSave
-{
-public:
-  explicit TSave(const std::string& home)
-  {
-    std::unique_ptr<sys::TSystem> system(new sys::TSystem(
-      std::unique_ptr<sys::TTimeSource>(new sys::TFakeTimeSource),
-      std::unique_ptr<sys::TFolders>(new sys::TFixedFolders(home + "/data/gastrova")),
-      sys::TProductInfo{"gastrova", "1.0", ""}));
-    TPlatform::SetConfig("encryptionkey", GASTROVA_ENCRYPTION_KEY);
-    testing::internal::CaptureStderr();
-    mPlatform = new TPlatform(new TPlatformData(0, nullptr, false, std::move(system)));
-    mPrefs.reset(new TPrefs(false));
-    testing::internal::GetCapturedStderr();
-  }
-  ~TSave()
-  {
-    mPrefs.reset();
-    testing::internal::CaptureStderr();
-    delete mPlatform;
-    testing::internal::GetCapturedStderr();
-  }
-  int Int(const char* key, int player, int fallback = -99) { return mPrefs->GetInt(key, fallback, player); }
-
-private:
-  TPlatform* mPlatform;
-  std::unique_ptr<TPrefs> mPrefs;
-};
-
 // The game's clock follows the frames, at most 60 ms a frame: under the sanitizers frames
 // come slower than that, so the waits for the kitchen and the guests stretch.
 int Slow(int ms)
@@ -117,39 +84,22 @@ int Slow(int ms)
   return asan && *asan ? ms * 5 / 2 : ms;
 }
 
-class GastrovaLevel : public testing::Test
+class GastrovaLevel : public TProgramTest
 {
 protected:
+  GastrovaLevel() : TProgramTest("gastrova_level", "GASTROVA_LEVEL_KEEP") {}
   void SetUp() override
   {
-    ASSERT_EQ(access(GASTROVA_PROGRAM, X_OK), 0) << GASTROVA_PROGRAM;
-    mHome = testing::TempDir() + "gastrova_level_XXXXXX";
-    ASSERT_NE(mkdtemp(&mHome[0]), nullptr);
+    TProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     mResources = MakeTestPack(mHome);
     ASSERT_FALSE(mResources.empty()) << "no test pack";
   }
-  void TearDown() override
-  {
-    const char* keep = getenv("GASTROVA_LEVEL_KEEP");
-    if (keep && *keep)
-    {
-      fs::create_directories(keep);
-      for (const auto& entry : fs::directory_iterator(mHome))
-        if (entry.path().extension() == ".png")
-          fs::copy_file(entry.path(), fs::path(keep) / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
-    if (!HasFailure()) fs::remove_all(mHome);
-  }
   TRun Run(const std::string& name, TScript& script)
   {
-    script.Click(kQuit[0], kQuit[1]).Wait(1000).Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(8000);
-    TRun run = RunGame(mHome, name, script.Text(), {"QUILLON_RESOURCES=" + mResources});
-    ExpectCleanRun(run);
-    return run;
+    return TProgramTest::Run(name, script, {"QUILLON_RESOURCES=" + mResources});
   }
-  TPngImage Shot(const std::string& name) { return Frame(mHome, name); }
 
-  std::string mHome;
   std::string mResources;
 };
 

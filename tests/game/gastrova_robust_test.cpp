@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int kPlay[] = {400, 280};
-const int kOptions[] = {400, 354};
-const int kQuit[] = {400, 500};
-const int kDialogLeftButton[] = {302, 403};
-const int kMapBack[] = {42, 40};
-const int kMapPlay[] = {683, 498};
 
 enum EDamage
 {

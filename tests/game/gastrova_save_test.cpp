@@ -25,6 +25,7 @@
 #include "core/io/prefs.h"
 #include "mac/platformdata.h"
 #include "programfixture.h"
+#include "programstores.h"
 #include "sys/system.h"
 #include "sys/timesource.h"
 
@@ -33,13 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int kPlay[] = {400, 280};
-const int kOptions[] = {400, 354};
-const int kQuit[] = {400, 500};
-const int kDialogLeftButton[] = {302, 403};
-const int kMapBack[] = {42, 40};
-const int kMute[] = {512, 340};
-const int kOptionsOk[] = {400, 431};
 
 std::string MakeHome(const char* tag)
 {
@@ -61,13 +55,8 @@ struct TSaveCheck
 TSaveCheck ReadSave(const std::string& home)
 {
   TSaveCheck check;
-  std::unique_ptr<sys::TSystem> system(new sys::TSystem(
-    std::unique_ptr<sys::TTimeSource>(new sys::TFakeTimeSource),
-    std::unique_ptr<sys::TFolders>(new sys::TFixedFolders(home + "/data/gastrova")),
-    sys::TProductInfo{"gastrova", "1.0", ""}));
-  TPlatform::SetConfig("encryptionkey", GASTROVA_ENCRYPTION_KEY);
   testing::internal::CaptureStderr();
-  TPlatform* platform = new TPlatform(new TPlatformData(0, nullptr, false, std::move(system)));
+  TPlatform* platform = OpenPlatform(home);
   {
     TPrefs prefs(false);
     check.players = prefs.GetNumUsers();

@@ -19,6 +19,7 @@
 #include "mac/identity.h"
 #include "mac/platformdata.h"
 #include "programfixture.h"
+#include "programstores.h"
 #include "sys/system.h"
 #include "sys/timesource.h"
 
@@ -27,11 +28,7 @@ using namespace programtest;
 namespace {
 
 // Where the screens put things, in game coordinates.
-const int kPlay[] = {400, 280};
-const int kOptions[] = {400, 354};
 const int kChangePlayer[] = {400, 428};
-const int kQuit[] = {400, 500};
-const int kDialogLeftButton[] = {302, 403};
 const int kDialogRightButton[] = {498, 403};
 const int kListNew[] = {182, 438};
 const int kListRename[] = {400, 438};
@@ -39,95 +36,24 @@ const int kListDelete[] = {618, 438};
 const int kListOk[] = {400, 506};
 const int kListRow0[] = {240, 150};
 const int kListRow1[] = {240, 204};
-const int kMapBack[] = {42, 40};
-const int kMapPlay[] = {683, 498};
 const int kMapSwitch[] = {700, 36};
 const int kMapCafe2[] = {285, 130};
-const int kMute[] = {512, 340};
 const int kFullScreen[] = {512, 384};
-const int kOptionsOk[] = {400, 431};
 const int kEffectsRow = 236, kMusicRow = 290, kDefaultKnob = 518;
 const TColour kTomato = {224, 87, 60};
 const TColour kGrass = {156, 207, 122};
 const TColour kMustard = {242, 177, 52};
 const TColour kInk = {59, 42, 32};
 
-// The game's save as a restarted game reads it, through the game's own store.
-class TSave
-{
-public:
-  explicit TSave(const std::string& home)
-  {
-    std::unique_ptr<sys::TSystem> system(new sys::TSystem(
-      std::unique_ptr<sys::TTimeSource>(new sys::TFakeTimeSource),
-      std::unique_ptr<sys::TFolders>(new sys::TFixedFolders(home + "/data/gastrova")),
-      sys::TProductInfo{"gastrova", "1.0", ""}));
-    TPlatform::SetConfig("encryptionkey", GASTROVA_ENCRYPTION_KEY);
-    testing::internal::CaptureStderr();
-    mPlatform = new TPlatform(new TPlatformData(0, nullptr, false, std::move(system)));
-    mPrefs.reset(new TPrefs(false));
-    testing::internal::GetCapturedStderr();
-  }
-  ~TSave()
-  {
-    mPrefs.reset();
-    testing::internal::CaptureStderr();
-    delete mPlatform;
-    testing::internal::GetCapturedStderr();
-  }
-  std::vector<std::string> Names()
-  {
-    std::vector<std::string> names;
-    for (int i = 0; i < mPrefs->GetNumUsers(); ++i) names.push_back(mPrefs->GetStr("name", "", i).c_str());
-    return names;
-  }
-  int Int(const char* key, int player, int fallback = -99) { return mPrefs->GetInt(key, fallback, player); }
-
-private:
-  TPlatform* mPlatform;
-  std::unique_ptr<TPrefs> mPrefs;
-};
-
-class GastrovaScreens : public testing::Test
+class GastrovaScreens : public TProgramTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(access(GASTROVA_PROGRAM, X_OK), 0) << GASTROVA_PROGRAM;
-    mHome = testing::TempDir() + "gastrova_screens_XXXXXX";
-    ASSERT_NE(mkdtemp(&mHome[0]), nullptr);
-  }
-  void TearDown() override
-  {
-    // Frames of a passing run may be kept for the pictures in docs/.
-    const char* keep = getenv("GASTROVA_SCREENS_KEEP");
-    if (keep && *keep)
-    {
-      std::filesystem::create_directories(keep);
-      for (const auto& entry : std::filesystem::directory_iterator(mHome))
-        if (entry.path().extension() == ".png")
-          std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
-                                     std::filesystem::copy_options::overwrite_existing);
-    }
-    if (!HasFailure()) std::filesystem::remove_all(mHome);
-  }
-  TScript Script(bool full)
-  {
-    TScript script(mHome);
-    script.FullScreen(full);
-    return script;
-  }
-  // Every run ends through the quit dialog from the menu.
+  GastrovaScreens() : TProgramTest("gastrova_screens", "GASTROVA_SCREENS_KEEP") {}
+  // args follow the program's name on its command line.
   TRun Run(const std::string& name, TScript& script, const std::vector<std::string>& args = {})
   {
-    script.Click(kQuit[0], kQuit[1]).Wait(1000).Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(8000);
-    TRun run = RunGame(mHome, name, script.Text(), {}, args);
-    ExpectCleanRun(run);
-    return run;
+    return TProgramTest::Run(name, script, {}, args);
   }
-  TPngImage Shot(const std::string& name) { return Frame(mHome, name); }
-
-  std::string mHome;
 };
 
 // Light letters on the menu's chalk board: a greeting.

@@ -17,13 +17,7 @@ using namespace programtest;
 namespace {
 
 // Where the screens put things, in game coordinates.
-const int kPlay[] = {400, 280};
-const int kOptions[] = {400, 354};
-const int kQuit[] = {400, 500};
-const int kDialogLeftButton[] = {302, 403};
-const int kMapBack[] = {42, 40};
 const int kFullScreenToggle[] = {512, 384};
-const int kOptionsOk[] = {400, 431};
 // The effect slider's row and ends, and its knob at the default volume.
 const int kSliderRow = 236, kSliderLeft = 380, kSliderRight = 576, kDefaultKnob = 518;
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,17 @@
 extern char** environ;
 
 namespace programtest {
+
+// Where the menu, its dialogs, the map and the options put their buttons, in game
+// coordinates.
+constexpr int kPlay[] = {400, 280};
+constexpr int kOptions[] = {400, 354};
+constexpr int kQuit[] = {400, 500};
+constexpr int kDialogLeftButton[] = {302, 403};
+constexpr int kMapBack[] = {42, 40};
+constexpr int kMapPlay[] = {683, 498};
+constexpr int kMute[] = {512, 340};
+constexpr int kOptionsOk[] = {400, 431};
 
 // The game's palette, as its pictures are drawn.
 struct TColour
@@ -271,6 +283,58 @@ inline TPngImage Frame(const std::string& dir, const std::string& name)
   }
   return image;
 }
+
+// Runs of the program over a scratch home folder of its own, made for each test and removed
+// when the test passes. A passing test's frames are first copied to the folder the
+// environment variable keepVariable names, for the pictures in docs/.
+class TProgramTest : public testing::Test
+{
+protected:
+  // tag begins the home folder's name.
+  TProgramTest(const char* tag, const char* keepVariable) : mTag(tag), mKeepVariable(keepVariable) {}
+
+  void SetUp() override
+  {
+    ASSERT_EQ(access(GASTROVA_PROGRAM, X_OK), 0) << GASTROVA_PROGRAM;
+    mHome = testing::TempDir() + mTag + "_XXXXXX";
+    ASSERT_NE(mkdtemp(&mHome[0]), nullptr);
+  }
+  void TearDown() override
+  {
+    const char* keep = getenv(mKeepVariable);
+    if (keep && *keep)
+    {
+      std::filesystem::create_directories(keep);
+      for (const auto& entry : std::filesystem::directory_iterator(mHome))
+        if (entry.path().extension() == ".png")
+          std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
+                                     std::filesystem::copy_options::overwrite_existing);
+    }
+    if (!HasFailure()) std::filesystem::remove_all(mHome);
+  }
+  TScript Script(bool full = true)
+  {
+    TScript script(mHome);
+    script.FullScreen(full);
+    return script;
+  }
+  // Every run ends through the quit dialog from the menu.
+  TRun Run(const std::string& name, TScript& script, const std::vector<std::string>& extraEnv = {},
+           const std::vector<std::string>& args = {})
+  {
+    script.Click(kQuit[0], kQuit[1]).Wait(1000).Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(8000);
+    TRun run = RunGame(mHome, name, script.Text(), extraEnv, args);
+    ExpectCleanRun(run);
+    return run;
+  }
+  TPngImage Shot(const std::string& name) { return Frame(mHome, name); }
+
+  std::string mHome;
+
+private:
+  std::string mTag;
+  const char* mKeepVariable;
+};
 
 }  // namespace programtest
 
