@@ -34,24 +34,6 @@ protected:
     MakeLevel();
     for (int i = 0; i < 50; ++i) Step();
   }
-
-  std::vector<TColor32> Draw()
-  {
-    bool suspended = Windows()->IsDrawingSuspended();
-    Windows()->SetDrawingSuspended(true);
-    Windows()->DrawStack();
-    Windows()->SetDrawingSuspended(suspended);
-    TRenderer* renderer = TRenderer::GetInstance();
-    EXPECT_TRUE(renderer->BeginDraw(false));
-    EXPECT_TRUE(renderer->Begin2d());
-    renderer->FillRect(TRect{0, 0, 800, 600}, TColor{0, 0, 0, 1}, boost::shared_ptr<TTexture>());
-    TSpriteHolder::GetInstance()->Draw();
-    renderer->End2d();
-    Windows()->DrawLayer(TWindow::kDrawNormal);
-    std::vector<TColor32> frame = glrun::ReadFrame();
-    renderer->EndDraw(false);
-    return frame;
-  }
 };
 
 TEST_F(TGVEPanelUpgradeArtTest, OffersShowTheirIconsInTheirFramesOnTheCard)
@@ -67,8 +49,7 @@ TEST_F(TGVEPanelUpgradeArtTest, OffersShowTheirIconsInTheirFramesOnTheCard)
   Send(TEvent::kEvMouseMove, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
   Frame();
   std::vector<TColor32> frame = Draw();
-  const char* dir = std::getenv("GASTROVA_SCREENSHOTS");
-  if (dir && *dir) glrun::WritePng(std::string(dir) + "/panel-endless-upgrade.png", frame, 800, 600);
+  Keep(frame, "panel-endless-upgrade.png");
 
   // Each offer's frame holds a picture of several colours: its icon over the frame.
   for (int j = 0; j < 3; ++j)

@@ -29,31 +29,6 @@ protected:
     MakeLevel();
     for (int i = 0; i < 50; ++i) Step();
   }
-
-  std::vector<TColor32> Draw()
-  {
-    // A changed modal stack draws nothing until the manager's own pass has seen it.
-    bool suspended = Windows()->IsDrawingSuspended();
-    Windows()->SetDrawingSuspended(true);
-    Windows()->DrawStack();
-    Windows()->SetDrawingSuspended(suspended);
-    TRenderer* renderer = TRenderer::GetInstance();
-    EXPECT_TRUE(renderer->BeginDraw(false));
-    EXPECT_TRUE(renderer->Begin2d());
-    renderer->FillRect(TRect{0, 0, 800, 600}, TColor{0, 0, 0, 1}, boost::shared_ptr<TTexture>());
-    TSpriteHolder::GetInstance()->Draw();
-    renderer->End2d();
-    Windows()->DrawLayer(TWindow::kDrawNormal);
-    std::vector<TColor32> frame = glrun::ReadFrame();
-    renderer->EndDraw(false);
-    return frame;
-  }
-
-  void Keep(const std::vector<TColor32>& frame, const char* name)
-  {
-    const char* dir = std::getenv("GASTROVA_SCREENSHOTS");
-    if (dir && *dir) glrun::WritePng(std::string(dir) + "/" + name, frame, 800, 600);
-  }
 };
 
 TEST_F(TGVPanelArtTest, TheWinksFirstFrameLiesExactlyOverTheCard)

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include "../../gl/glrun.h"
+#include "../keptpicture.h"
 #include "../levelfixture.h"
 #include "core/io/xmlnode.h"
 
@@ -22,24 +21,6 @@ const char kPicture[] = "level-restaurant1.png";
 // Frames of 20 ms from the level's start to the picture.
 const int kFrames = 1500;
 const int kParties = 3;
-
-// A top-down RGBA image, or empty.
-std::vector<TColor32> ReadPng(const std::string& path, int* width, int* height)
-{
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<TColor32> pixels(size_t(image.width) * image.height);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-  {
-    png_image_free(&image);
-    return {};
-  }
-  *width = int(image.width);
-  *height = int(image.height);
-  return pixels;
-}
 
 class LevelFrameTest : public TLevelFixture
 {
@@ -82,33 +63,7 @@ TEST_F(LevelFrameTest, ARunningLevelWithSeatedCustomersLooksAsKept)
   MoveTo(790, 590);
 
   std::vector<TColor32> frame = glrun::DrawFrame([] { TSpriteHolder::GetInstance()->Draw(); });
-  const std::string stored = std::string(QUILLON_SOURCE_DIR) + "/docs/" + kPicture;
-  int width = 0, height = 0;
-  std::vector<TColor32> want = ReadPng(stored, &width, &height);
-  if (want.empty() || width != glrun::kWidth || height != glrun::kHeight)
-  {
-    mkdir("pixel-failures", 0755);
-    glrun::WritePng(std::string("pixel-failures/") + kPicture, frame, glrun::kWidth, glrun::kHeight);
-    FAIL() << "No picture of " << glrun::kWidth << " x " << glrun::kHeight << " at " << stored
-           << "; this frame is in pixel-failures/" << kPicture;
-  }
-  // A few pixels may round differently; the picture itself must be the same.
-  int off = 0;
-  for (size_t i = 0; i < frame.size(); ++i)
-  {
-    const TColor32 a = frame[i], b = want[i];
-    const int d = std::max({std::abs(a.Red() - b.Red()), std::abs(a.Green() - b.Green()),
-                            std::abs(a.Blue() - b.Blue())});
-    off += d > 24;
-  }
-  const int allowed = int(frame.size() / 1000);
-  if (off > allowed)
-  {
-    mkdir("pixel-failures", 0755);
-    glrun::WritePng(std::string("pixel-failures/") + kPicture, frame, glrun::kWidth, glrun::kHeight);
-  }
-  EXPECT_LE(off, allowed) << off << " pixels differ from " << stored << "; this frame is in pixel-failures/"
-                          << kPicture;
+  EXPECT_TRUE(keptpicture::LooksAsKept(frame, kPicture));
 }
 
 }  // namespace

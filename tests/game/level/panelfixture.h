@@ -7,6 +7,7 @@
 // the game through it. The level window's Lua globals are stand-ins that record their
 // calls, and the real globals the panels run are wrapped to record theirs, in order.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,33 @@ protected:
   }
 
   static bool Enabled(TWindow* w) { return w && (w->GetFlags() & TWindow::kEnabled); }
+
+  // The level and the windows over it, drawn on the off-screen display; the frame read back.
+  std::vector<TColor32> Draw()
+  {
+    // A changed modal stack draws nothing until the manager's own pass has seen it.
+    bool suspended = Windows()->IsDrawingSuspended();
+    Windows()->SetDrawingSuspended(true);
+    Windows()->DrawStack();
+    Windows()->SetDrawingSuspended(suspended);
+    TRenderer* renderer = TRenderer::GetInstance();
+    EXPECT_TRUE(renderer->BeginDraw(false));
+    EXPECT_TRUE(renderer->Begin2d());
+    renderer->FillRect(TRect{0, 0, 800, 600}, TColor{0, 0, 0, 1}, boost::shared_ptr<TTexture>());
+    TSpriteHolder::GetInstance()->Draw();
+    renderer->End2d();
+    Windows()->DrawLayer(TWindow::kDrawNormal);
+    std::vector<TColor32> frame = glrun::ReadFrame();
+    renderer->EndDraw(false);
+    return frame;
+  }
+  // Writes the frame as a PNG picture of that name into the folder GASTROVA_SCREENSHOTS
+  // names; nothing without one.
+  static void Keep(const std::vector<TColor32>& frame, const char* name)
+  {
+    const char* dir = std::getenv("GASTROVA_SCREENSHOTS");
+    if (dir && *dir) glrun::WritePng(std::string(dir) + "/" + name, frame, 800, 600);
+  }
 
   TModalWindow* mScreen = nullptr;
 };

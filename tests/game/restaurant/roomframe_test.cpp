@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../../gl/glrun.h"
-#include "../../pngread.h"
+#include "../keptpicture.h"
 #include "../levelfixture.h"
 #include "core/io/xmlnode.h"
 #include "core/gfx/sprite.h"
@@ -103,31 +103,7 @@ TEST_P(RoomFrameTest, ARunningFirstLevelLooksAsKept)
 
   const std::string name = "level-restaurant" + std::to_string(world) + ".png";
   std::vector<TColor32> frame = glrun::DrawFrame([] { TSpriteHolder::GetInstance()->Draw(); });
-  const std::string stored = std::string(QUILLON_SOURCE_DIR) + "/docs/" + name;
-  auto keep = [&] {
-    mkdir("pixel-failures", 0755);
-    glrun::WritePng("pixel-failures/" + name, frame, glrun::kWidth, glrun::kHeight);
-  };
-  TPngImage want;
-  if (!ReadPng(stored, &want) || int(want.width) != glrun::kWidth || int(want.height) != glrun::kHeight)
-  {
-    keep();
-    FAIL() << "No picture of " << glrun::kWidth << " x " << glrun::kHeight << " at " << stored
-           << "; this frame is in pixel-failures/" << name;
-  }
-  // A few pixels may round differently; the picture itself must be the same.
-  int off = 0;
-  for (int y = 0; y < glrun::kHeight; ++y)
-    for (int x = 0; x < glrun::kWidth; ++x)
-    {
-      const TColor32 a = frame[size_t(y) * glrun::kWidth + x];
-      const unsigned char* b = want.At(unsigned(x), unsigned(y));
-      const int d = std::max({std::abs(a.Red() - b[0]), std::abs(a.Green() - b[1]), std::abs(a.Blue() - b[2])});
-      off += d > 24;
-    }
-  const int allowed = int(frame.size() / 1000);
-  if (off > allowed) keep();
-  EXPECT_LE(off, allowed) << off << " pixels differ from " << stored << "; this frame is in pixel-failures/" << name;
+  EXPECT_TRUE(keptpicture::LooksAsKept(frame, name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Restaurants, RoomFrameTest, ::testing::Values(2, 3, 4, 5),

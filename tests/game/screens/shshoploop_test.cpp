@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include "../../gl/glrun.h"
+#include "../keptpicture.h"
 #include "core/gfx/renderer.h"
 #include "core/ui/button.h"
 #include "core/ui/modalwindow.h"
@@ -36,23 +35,6 @@ namespace {
 using shoptest::U;
 
 const char kPicture[] = "shop-restaurant1.png";
-
-std::vector<TColor32> ReadPng(const std::string& path, int* width, int* height)
-{
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<TColor32> pixels(size_t(image.width) * image.height);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-  {
-    png_image_free(&image);
-    return {};
-  }
-  *width = int(image.width);
-  *height = int(image.height);
-  return pixels;
-}
 
 class ShopLoopTest : public shoptest::TShopFixture
 {
@@ -385,33 +367,7 @@ TEST_F(ShopLoopTest, TheShopOfRestaurantOneWithThePurchasePanelOpenLooksAsKept)
   std::vector<TColor32> frame = glrun::ReadFrame();
   renderer->EndDraw(false);
 
-  const std::string stored = std::string(QUILLON_SOURCE_DIR) + "/docs/" + kPicture;
-  int width = 0, height = 0;
-  std::vector<TColor32> want = ReadPng(stored, &width, &height);
-  if (want.empty() || width != glrun::kWidth || height != glrun::kHeight)
-  {
-    mkdir("pixel-failures", 0755);
-    glrun::WritePng(std::string("pixel-failures/") + kPicture, frame, glrun::kWidth, glrun::kHeight);
-    FAIL() << "No picture of " << glrun::kWidth << " x " << glrun::kHeight << " at " << stored
-           << "; this frame is in pixel-failures/" << kPicture;
-  }
-  // A few pixels may round differently; the picture itself must be the same.
-  int off = 0;
-  for (size_t i = 0; i < frame.size(); ++i)
-  {
-    const TColor32 a = frame[i], b = want[i];
-    const int d = std::max({std::abs(a.Red() - b.Red()), std::abs(a.Green() - b.Green()),
-                            std::abs(a.Blue() - b.Blue())});
-    off += d > 24;
-  }
-  const int allowed = int(frame.size() / 1000);
-  if (off > allowed)
-  {
-    mkdir("pixel-failures", 0755);
-    glrun::WritePng(std::string("pixel-failures/") + kPicture, frame, glrun::kWidth, glrun::kHeight);
-  }
-  EXPECT_LE(off, allowed) << off << " pixels differ from " << stored << "; this frame is in pixel-failures/"
-                          << kPicture;
+  EXPECT_TRUE(keptpicture::LooksAsKept(frame, kPicture));
 }
 
 }  // namespace
