@@ -9,7 +9,10 @@
 const char* const TGVChiliSt::kConfigFile = "config/%d/o_chili_st.xml";
 const char* const TGVChiliSt::kGlowTexture = "restaurants/common/objects/chili_st/chili_glow";
 
-TGVChiliSt::TGVChiliSt(int level) : TGVTimedStation(kChiliStRecharging), mRechargeTime(0.0f), mLevel(level)
+TGVChiliSt::TGVChiliSt(int level)
+  : TGVTimedStation(kChiliStRecharging),
+    mRechargeTime(0.0f),
+    mLevel(level)
 {
   Init();
   Show();
@@ -30,7 +33,8 @@ void TGVChiliSt::Init()
   mRechargeTime = TGVObjectConfig::Float(node, "time_recharge");
 
   TResourceManager* resources = TResourceManager::GetInstance();
-  mBody = TSprite::Create(0, resources ? resources->GetTexture(StationTexture()) : boost::shared_ptr<TTexture>());
+  mBody = TSprite::Create(
+      0, resources ? resources->GetTexture(StationTexture()) : boost::shared_ptr<TTexture>());
   mBody->SetVisible(true);
   mGlow = TSprite::Create(0, resources ? resources->GetTexture(kGlowTexture) : boost::shared_ptr<TTexture>());
   mGlow->SetVisible(false);

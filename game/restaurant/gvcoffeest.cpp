@@ -109,7 +109,8 @@ void TGVCoffeeSt::TransferState(TGVCoffeeSt* target)
 void TGVCoffeeSt::TransferState(TGVStation* replacement)
 {
   TransferState(SameKind<TGVCoffeeSt>(
-      replacement, "Coffee machine: its replacement is no coffee machine; the cup is not carried over"));
+      replacement,
+      "Coffee machine: its replacement is no coffee machine; the cup is not carried over"));
 }
 
 void TGVCoffeeSt::SetLayer(int layer)

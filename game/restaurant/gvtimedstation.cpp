@@ -5,9 +5,7 @@
 #include "mac/debug.h"
 #include "restaurant/gvobjectconfig.h"
 
-TGVTimedStation::TGVTimedStation(int state) : mBounds(), mState(state), mTimer(0.0f)
-{
-}
+TGVTimedStation::TGVTimedStation(int state) : mBounds(), mState(state), mTimer(0.0f) {}
 
 TGVTimedStation::~TGVTimedStation()
 {
@@ -39,7 +37,8 @@ TXmlNode* TGVTimedStation::ReadElement(const char* configFile, const char* eleme
 void TGVTimedStation::Place(TXmlNode* node)
 {
   SetPosition(TVec2(TGVObjectConfig::Float(node, "pos_x"), TGVObjectConfig::Float(node, "pos_y")));
-  SetControlPoint(TPoint{TGVObjectConfig::Int(node, "control_pnt_x"), TGVObjectConfig::Int(node, "control_pnt_y")});
+  SetControlPoint(TPoint{TGVObjectConfig::Int(node, "control_pnt_x"),
+                         TGVObjectConfig::Int(node, "control_pnt_y")});
   SetLayer(TGVObjectConfig::Int(node, "layer"));
 }
 

@@ -7,6 +7,4 @@ const char* const TSHCounters::kSecondTextures[3] = {"restaurants/%d/interior/co
                                                      "restaurants/%d/interior/upg_counter2",
                                                      "restaurants/%d/interior/upg_counter2"};
 
-TSHCounters::TSHCounters(int id) : TSHTwoSpriteObject(id, kTextures, kSecondTextures)
-{
-}
+TSHCounters::TSHCounters(int id) : TSHTwoSpriteObject(id, kTextures, kSecondTextures) {}

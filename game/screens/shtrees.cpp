@@ -5,6 +5,4 @@ const char* const TSHTrees::kTextures[3] = {"shop/common/stub", "restaurants/%d/
 const char* const TSHTrees::kSecondTextures[3] = {"shop/common/stub", "restaurants/%d/interior/tree_shadows",
                                                   "restaurants/%d/interior/tree_shadows"};
 
-TSHTrees::TSHTrees(int id) : TSHTwoSpriteObject(id, kTextures, kSecondTextures)
-{
-}
+TSHTrees::TSHTrees(int id) : TSHTwoSpriteObject(id, kTextures, kSecondTextures) {}

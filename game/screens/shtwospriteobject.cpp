@@ -4,8 +4,11 @@
 #include "restaurant/gvobjectconfig.h"
 #include "screens/shshopconfig.h"
 
-TSHTwoSpriteObject::TSHTwoSpriteObject(int id, const char* const textures[3], const char* const secondTextures[3])
-  : TSHShopObject(id), mFirstNames(textures), mSecondNames(secondTextures)
+TSHTwoSpriteObject::TSHTwoSpriteObject(int id, const char* const textures[3],
+                                       const char* const secondTextures[3])
+  : TSHShopObject(id),
+    mFirstNames(textures),
+    mSecondNames(secondTextures)
 {
 }
 

@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 enum EDamage
 {
   kRemove,

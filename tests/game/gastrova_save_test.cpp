@@ -34,7 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 std::string MakeHome(const char* tag)
 {
   std::string home = testing::TempDir() + "gastrova_save_" + tag + "_XXXXXX";

@@ -20,7 +20,8 @@
 
 namespace keptpicture {
 
-inline testing::AssertionResult LooksAsKept(const std::vector<TColor32>& frame, const std::string& name)
+inline testing::AssertionResult LooksAsKept(const std::vector<TColor32>& frame,
+                                            const std::string& name)
 {
   const std::string stored = std::string(QUILLON_SOURCE_DIR) + "/docs/" + name;
   auto keep = [&] {
@@ -28,11 +29,13 @@ inline testing::AssertionResult LooksAsKept(const std::vector<TColor32>& frame, 
     glrun::WritePng("pixel-failures/" + name, frame, glrun::kWidth, glrun::kHeight);
   };
   TPngImage want;
-  if (!ReadPng(stored, &want) || int(want.width) != glrun::kWidth || int(want.height) != glrun::kHeight)
+  if (!ReadPng(stored, &want) || int(want.width) != glrun::kWidth ||
+      int(want.height) != glrun::kHeight)
   {
     keep();
-    return testing::AssertionFailure() << "No picture of " << glrun::kWidth << " x " << glrun::kHeight << " at "
-                                       << stored << "; this frame is in pixel-failures/" << name;
+    return testing::AssertionFailure()
+           << "No picture of " << glrun::kWidth << " x " << glrun::kHeight << " at " << stored
+           << "; this frame is in pixel-failures/" << name;
   }
   int off = 0;
   for (int y = 0; y < glrun::kHeight; ++y)
@@ -40,14 +43,15 @@ inline testing::AssertionResult LooksAsKept(const std::vector<TColor32>& frame, 
     {
       const TColor32 a = frame[size_t(y) * glrun::kWidth + x];
       const unsigned char* b = want.At(unsigned(x), unsigned(y));
-      const int d = std::max({std::abs(a.Red() - b[0]), std::abs(a.Green() - b[1]), std::abs(a.Blue() - b[2])});
+      const int d = std::max(
+          {std::abs(a.Red() - b[0]), std::abs(a.Green() - b[1]), std::abs(a.Blue() - b[2])});
       off += d > 24;
     }
   const int allowed = int(frame.size() / 1000);
   if (off <= allowed) return testing::AssertionSuccess();
   keep();
-  return testing::AssertionFailure() << off << " pixels differ from " << stored << " (at most " << allowed
-                                     << "); this frame is in pixel-failures/" << name;
+  return testing::AssertionFailure() << off << " pixels differ from " << stored << " (at most "
+                                     << allowed << "); this frame is in pixel-failures/" << name;
 }
 
 }  // namespace keptpicture

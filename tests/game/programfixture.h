@@ -291,7 +291,9 @@ class TProgramTest : public testing::Test
 {
 protected:
   // tag begins the home folder's name.
-  TProgramTest(const char* tag, const char* keepVariable) : mTag(tag), mKeepVariable(keepVariable) {}
+  TProgramTest(const char* tag, const char* keepVariable) : mTag(tag), mKeepVariable(keepVariable)
+  {
+  }
 
   void SetUp() override
   {
@@ -307,7 +309,8 @@ protected:
       std::filesystem::create_directories(keep);
       for (const auto& entry : std::filesystem::directory_iterator(mHome))
         if (entry.path().extension() == ".png")
-          std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
+          std::filesystem::copy_file(entry.path(),
+                                     std::filesystem::path(keep) / entry.path().filename(),
                                      std::filesystem::copy_options::overwrite_existing);
     }
     if (!HasFailure()) std::filesystem::remove_all(mHome);
@@ -322,7 +325,10 @@ protected:
   TRun Run(const std::string& name, TScript& script, const std::vector<std::string>& extraEnv = {},
            const std::vector<std::string>& args = {})
   {
-    script.Click(kQuit[0], kQuit[1]).Wait(1000).Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(8000);
+    script.Click(kQuit[0], kQuit[1])
+        .Wait(1000)
+        .Click(kDialogLeftButton[0], kDialogLeftButton[1])
+        .Wait(8000);
     TRun run = RunGame(mHome, name, script.Text(), extraEnv, args);
     ExpectCleanRun(run);
     return run;

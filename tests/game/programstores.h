@@ -50,10 +50,14 @@ public:
   std::vector<std::string> Names()
   {
     std::vector<std::string> names;
-    for (int i = 0; i < mPrefs->GetNumUsers(); ++i) names.push_back(mPrefs->GetStr("name", "", i).c_str());
+    for (int i = 0; i < mPrefs->GetNumUsers(); ++i)
+      names.push_back(mPrefs->GetStr("name", "", i).c_str());
     return names;
   }
-  int Int(const char* key, int player, int fallback = -99) { return mPrefs->GetInt(key, fallback, player); }
+  int Int(const char* key, int player, int fallback = -99)
+  {
+    return mPrefs->GetInt(key, fallback, player);
+  }
 
 private:
   TPlatform* mPlatform;

@@ -140,7 +140,8 @@ std::string CodeOnly(const std::string& lua)
 
 void Collect(const std::string& text, const std::regex& pattern, std::set<std::string>* into)
 {
-  for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) into->insert((*it)[1]);
+  for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+    into->insert((*it)[1]);
 }
 
 }  // namespace
@@ -157,7 +158,8 @@ TEST(GameWindowTypes, TheWindowScriptsCallOnlyRegisteredTypesAndKnownFunctions)
   RegisterGameWindowTypes(run.wm);
 
   const std::regex call(R"((?:^|[^.:\w])([A-Z]\w*)\s*[({])");
-  const std::regex defined(R"(function\s+([A-Za-z_]\w*)\s*\(|([A-Za-z_]\w*)\s*=\s*function\b|local\s+([A-Za-z_]\w*)\s*=)");
+  const std::regex defined(
+      R"(function\s+([A-Za-z_]\w*)\s*\(|([A-Za-z_]\w*)\s*=\s*function\b|local\s+([A-Za-z_]\w*)\s*=)");
   // The game's script globals, bound one per line as ("Name", &TClass::Method) or named by
   // a constant kSomethingGlobal = "Name".
   const std::regex bound(R"re("([A-Z]\w*)"\s*,\s*&T\w*::(\w+))re");
@@ -173,7 +175,8 @@ TEST(GameWindowTypes, TheWindowScriptsCallOnlyRegisteredTypesAndKnownFunctions)
   for (const char* folder : {"game", "src"})
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder))
     {
-      if (entry.path().extension() != ".cpp" || entry.path().filename() == "windowtypes.cpp") continue;
+      if (entry.path().extension() != ".cpp" || entry.path().filename() == "windowtypes.cpp")
+        continue;
       const std::string text = ReadText(entry.path());
       for (std::sregex_iterator it(text.begin(), text.end(), bound), end; it != end; ++it)
         if ((*it)[2] != "ClassId") known.insert((*it)[1]);
@@ -209,7 +212,8 @@ TEST(GameWindowTypes, TheWindowScriptsCallOnlyRegisteredTypesAndKnownFunctions)
     lua_pop(L, 1);
     std::string where;
     for (const std::string& file : named.second) where += " " + file;
-    EXPECT_TRUE(global || known.count(name)) << name << " is no registered window type nor a known function; in" << where;
+    EXPECT_TRUE(global || known.count(name))
+        << name << " is no registered window type nor a known function; in" << where;
   }
   // The scripts make most of the game's windows by their type names.
   EXPECT_GT(types, 25);

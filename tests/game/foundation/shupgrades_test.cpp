@@ -13,8 +13,9 @@ namespace {
 
 typedef TSHUpgrades U;
 
-const U::TTable* const kTables[] = {&U::msXmlTag, &U::msBaseTextures, &U::msBlinkTextures,
-                                    &U::msUpgradeTextures, &U::msIconTextures, &U::msIconDisTextures};
+const U::TTable* const kTables[] = {&U::msXmlTag,        &U::msBaseTextures,
+                                    &U::msBlinkTextures, &U::msUpgradeTextures,
+                                    &U::msIconTextures,  &U::msIconDisTextures};
 
 bool EndsWith(const std::string& s, const std::string& tail)
 {
@@ -26,8 +27,7 @@ TEST(SHUpgrades, EveryIdHasEveryTableEntry)
   std::set<std::string> tags;
   for (int id = 0; id < U::kUpgCount; ++id)
   {
-    for (const U::TTable* table : kTables)
-      EXPECT_GT((*table)[id].length(), 0u) << "id " << id;
+    for (const U::TTable* table : kTables) EXPECT_GT((*table)[id].length(), 0u) << "id " << id;
     tags.insert(U::msXmlTag[id].c_str());
     EXPECT_EQ(U::msBlinkTextures[id], U::msUpgradeTextures[id]) << "id " << id;
     // A disabled icon is its icon with a suffix.

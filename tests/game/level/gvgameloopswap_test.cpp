@@ -79,7 +79,8 @@ TEST_F(GVGameLoopSwapTest, TheNewLevelWindowKeepsThePanelsGlobals)
 
 TEST_F(GVGameLoopSwapTest, TheOldLevelWindowLeavesTheNewOnesScoring)
 {
-  if (leveltest::ResourcesDir().empty()) GTEST_SKIP() << "No generated resources folder; build the content first";
+  if (leveltest::ResourcesDir().empty())
+    GTEST_SKIP() << "No generated resources folder; build the content first";
   ASSERT_NE(Open(), nullptr) << mLog;
   Lua("SwapToModal( 'scripts/gv_game_loop.lua' )");
   TGVGameLoop* second = Loop();

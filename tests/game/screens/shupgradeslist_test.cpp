@@ -127,7 +127,8 @@ TEST_P(UpgradesListTableTest, OffersChargesAndShowsAsTheRecordsSay)
     EXPECT_EQ(object == nullptr, removed) << "object " << id;
     if (object)
     {
-      EXPECT_EQ(object->GetState(), owned ? TSHShopObject::kOwned : TSHShopObject::kNotOwned) << "object " << id;
+      EXPECT_EQ(object->GetState(), owned ? TSHShopObject::kOwned : TSHShopObject::kNotOwned)
+          << "object " << id;
     }
     if (TSHShopButton* button = list->FindButton(id))
     {
