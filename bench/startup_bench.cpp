@@ -216,7 +216,7 @@ struct TLoading
     std::unique_ptr<sys::TSystem> system(new sys::TSystem(
       std::unique_ptr<sys::TTimeSource>(new sys::TSteadyTimeSource),
       std::unique_ptr<sys::TFolders>(new sys::TFixedFolders((Scratch() / "user").string())),
-      sys::TProductInfo{"gastrova", "1.0", GASTROVA_RESOURCES_DIR}));
+      sys::TProductInfo{"gastrova", "1.0", GASTROVA_RESOURCES_DIR, {}}));
     data = new TPlatformData(0, nullptr, false, std::move(system));
     platform = new TPlatform(data);
     if (!TAssetManager::GetInstance()) assets.reset(new TAssetManager);

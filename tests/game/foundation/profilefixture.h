@@ -118,7 +118,7 @@ protected:
     std::unique_ptr<sys::TSystem> system(new sys::TSystem(
       std::unique_ptr<sys::TTimeSource>(new sys::TFakeTimeSource),
       std::unique_ptr<sys::TFolders>(new sys::TFixedFolders((mRoot / "user").string())),
-      sys::TProductInfo{"gastrova", "1.0", ""}));
+      sys::TProductInfo{"gastrova", "1.0", "", {}}));
     TPlatform::SetConfig("encryptionkey", kTestKey);
     TPlatform::SetConfig("hbgamehandle", "gastrova");
     testing::internal::CaptureStderr();
