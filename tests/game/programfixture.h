@@ -260,9 +260,13 @@ inline void ExpectCleanRun(const TRun& run)
   {
     const std::string& want = kSessionStart[i];
     if (want.back() == '*')
+    {
       EXPECT_EQ(states[i].substr(0, want.size() - 1), want.substr(0, want.size() - 1)) << i;
+    }
     else
+    {
       EXPECT_EQ(states[i], want) << i;
+    }
   }
 }
 
