@@ -81,6 +81,16 @@ struct sLevelOptions
   bool display = false;
   // The game set of the level's restaurant, loaded whole (needs the resources folder).
   bool textures = false;
+
+  // What a test that draws the game's art needs: the display and the whole game set.
+  static sLevelOptions Drawn(unsigned level = 1)
+  {
+    sLevelOptions options;
+    options.level = level;
+    options.display = true;
+    options.textures = true;
+    return options;
+  }
 };
 
 class TLevelFixture : public ::testing::Test

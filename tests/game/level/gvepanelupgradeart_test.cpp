@@ -23,10 +23,7 @@ protected:
   {
     TPanelTest::SetUp();
     if (leveltest::ResourcesDir().empty()) GTEST_SKIP() << "no generated resources";
-    leveltest::sLevelOptions options;
-    options.display = true;
-    options.textures = true;
-    StartPanels(options);
+    StartPanels(leveltest::sLevelOptions::Drawn());
     Windows()->AddWindowType("GVEPanelUpgrade", TGVEPanelUpgrade::ClassId());
     Lua("function EndlessUpgrade( id ) end");
     User()->mGameMode = TUserData::kEndlessEasy;

@@ -21,10 +21,7 @@ protected:
   {
     TPanelTest::SetUp();
     if (leveltest::ResourcesDir().empty()) GTEST_SKIP() << "no generated resources";
-    leveltest::sLevelOptions options;
-    options.display = true;
-    options.textures = true;
-    StartPanels(options);
+    StartPanels(leveltest::sLevelOptions::Drawn());
     // A level in play behind the panels, as the level window shows it.
     MakeLevel();
     for (int i = 0; i < 50; ++i) Step();

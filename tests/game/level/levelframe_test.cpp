@@ -29,10 +29,7 @@ protected:
   {
     TLevelFixture::SetUp();
     if (leveltest::ResourcesDir().empty()) GTEST_SKIP() << "No generated resources folder; build the content first";
-    leveltest::sLevelOptions options;
-    options.display = true;
-    options.textures = true;
-    Start(options);
+    Start(leveltest::sLevelOptions::Drawn());
     TXmlNode* queue = TResourceManager::GetInstance()->GetXml("config/c_customers_queue.xml");
     if (!queue || !queue->GetChild("customers_queue") || !User()->mLevelNode ||
         !User()->mLevelNode->GetChild("places"))

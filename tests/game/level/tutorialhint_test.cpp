@@ -54,10 +54,7 @@ protected:
   {
     TLevelFixture::SetUp();
     if (leveltest::ResourcesDir().empty()) GTEST_SKIP() << "No generated resources folder; build the content first";
-    leveltest::sLevelOptions options;
-    options.display = true;
-    options.textures = true;
-    Start(options);
+    Start(leveltest::sLevelOptions::Drawn());
     if (!User()->mLevelNode || !User()->mLevelNode->GetChild("places"))
       GTEST_SKIP() << "Restaurant 1's seats are not in the sample configuration yet";
     MakeLevel();

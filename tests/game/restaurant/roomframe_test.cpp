@@ -33,11 +33,7 @@ protected:
   {
     TLevelFixture::SetUp();
     if (leveltest::ResourcesDir().empty()) GTEST_SKIP() << "No generated resources folder; build the content first";
-    leveltest::sLevelOptions options;
-    options.level = unsigned(GetParam() - 1) * 10 + 1;
-    options.display = true;
-    options.textures = true;
-    Start(options);
+    Start(leveltest::sLevelOptions::Drawn(unsigned(GetParam() - 1) * 10 + 1));
     if (!User()->mLevelNode || !User()->mLevelNode->GetChild("places"))
       GTEST_SKIP() << "Restaurant " << GetParam() << "'s first level has no seats yet";
     // The trattoria and the studio as a player who bought all their decor sees them.
