@@ -50,6 +50,10 @@ set(_outputs)
 
 function(gastrova_art_family family)
   cmake_parse_arguments(PARSE_ARGV 1 ART "" "" "SOURCES;PICTURES;ANIMATIONS")
+  # A family with nothing left to draw (the stand-ins, once every name has its art).
+  if(NOT ART_PICTURES)
+    return()
+  endif()
   set(_svgs)
   set(_descriptions)
   foreach(_name IN LISTS ART_PICTURES)

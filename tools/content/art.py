@@ -97,6 +97,9 @@ def manifest(out_path):
     if missing:
         raise SystemExit("art: no family draws %s" % ", ".join(missing[:10]))
     write_if_changed(out_path, "\n".join(parts) + "\n")
+    # Beside the manifest, for the content test: the build draws no stand-in step once
+    # none is left, so the report cannot wait for one.
+    write_if_changed(os.path.join(os.path.dirname(out_path), "stand-ins.txt"), stand_in_report())
 
 
 def build(fam, svg_dir, asset_dir):

@@ -96,6 +96,19 @@ TEST_F(TContentTest, EveryPromisedFileIsThereAndNotEmpty)
   EXPECT_TRUE(bad.empty()) << bad.size() << " promised files are missing or empty:" << Join(bad);
 }
 
+// The generator fills every name no family draws with a marked stand-in; the game ships
+// with none, so one coming back (a new asset name, a family dropping a picture) fails here.
+TEST_F(TContentTest, NoPictureIsAStandIn)
+{
+  fs::path report = fs::path(kContentList).parent_path() / "stand-ins.txt";
+  std::ifstream in(report);
+  ASSERT_TRUE(in) << "no stand-in report at " << report;
+  std::vector<std::string> standing;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') standing.push_back(line);
+  EXPECT_TRUE(standing.empty()) << standing.size() << " pictures are still stand-ins:" << Join(standing);
+}
+
 TEST_F(TContentTest, PicturesArePngAndAnimationsFitTheirImage)
 {
   std::set<std::string> files(promised.begin(), promised.end());

@@ -1,16 +1,19 @@
-"""The comics between the restaurants: one page of three panels for each move of the
-waitress from one restaurant to the next (comic_2_1 after the cafe to comic_5_1 before the
-studio), and the two pages after the last level. Every page is the same machine: a paper
+"""The comics of the story: the two intro pages of the waitress's first day at Vessa's
+Cafe (comic_1_1 and comic_1_2), one page of three panels for each move of the waitress
+from one restaurant to the next (comic_2_1 after the cafe to comic_5_1 before the studio),
+and the two pages after the last level. Every page is the same machine: a paper
 page, inked panels each with a cream caption strip on top (the comic scripts put their
 texts there, scripts/comic.lua), the heroine as the level panels draw her and the
 restaurants in their own palettes."""
 
+import math
+
 import style
 import svg
 
-from families import panels, scenery  # noqa: E402
+from families import figures, panels, scenery  # noqa: E402
 
-USES = ("panels", "scenery")
+USES = ("figures", "panels", "scenery")
 
 W, H = 800, 600
 # The panels of a page, (x, y, w, h); the scripts place each caption on the strip along
@@ -20,6 +23,8 @@ CAPTION_H = 44
 NIGHT = "#3b4a6b"
 DAY = "#bfe3f0"
 DUSK = "#f4b183"
+DAWN = "#fbd9a8"
+SUN = "#fff1c1"
 
 
 def page(panel_bodies, name):
@@ -113,6 +118,160 @@ def hello(new, pose="cheer"):
     return out
 
 
+def guest(spec, x, y, s=0.9, **pose):
+    """A guest as the play field draws them, hip at (x, y), in street clothes."""
+    p = dict(arm_l=(-8, -4), arm_r=(8, 4), legs=((-2, -2), (2, 2)))
+    p.update(pose)
+    body, _, _ = figures.Figure(spec, s).draw(figures.Pose(**p))
+    return svg.group(body, transform="translate(%s %s)" % (x, y))
+
+
+# The cafe's first guests, dressed for the street (no seat colour yet).
+FIRST_GUESTS = (
+    figures.Spec(skin="#f1c27d", hair="#6b4226", shirt=style.MINT, trousers="#3d5a80",
+                 shoes="#5a3a22"),
+    figures.Spec(skin="#f6d3b5", hair="#d6d3cf", hair_style="bun", shirt="#8e7cc3",
+                 sleeves="long", trousers="#8e7cc3", skirt="#8e7cc3", shoes="#6b5242",
+                 glasses="#8a5a2a", width=1.05, belly=0.3),
+    figures.Spec(skin="#e0ac69", hair="#2b1d14", hair_style="side", shirt="#f6f6f6",
+                 sleeves="long", trousers="#2f3542", shoes="#1b1b1b", tie=style.MUSTARD),
+)
+
+
+def help_wanted(x, y):
+    """The card in the cafe's window that starts the story."""
+    out = svg.rect(0, 0, 74, 50, style.CREAM, 4, style.INK, 2.5)
+    out += svg.line(14, 0, 37, -16, style.INK, 2) + svg.line(60, 0, 37, -16, style.INK, 2)
+    out += svg.circle(37, -16, 3, style.MUSTARD, style.INK, 1.5)
+    out += svg.circle(37, 22, 13, style.TOMATO, style.INK, 2)
+    out += svg.rect(35, 13, 4, 11, style.CREAM, 2) + svg.circle(37, 29, 2.4, style.CREAM)
+    return svg.group(out, transform="translate(%s %s)" % (x, y))
+
+
+def apron(x, y, s=1.0):
+    """A fresh apron on its hook."""
+    out = svg.circle(30, 0, 5, style.WOOD, style.INK, 2)
+    out += svg.path("M30 0 L12 22 M30 0 L48 22", "none", style.INK, 2)
+    out += svg.path("M10 22 L50 22 L56 96 L4 96 Z", style.CREAM, style.INK, 2.5)
+    out += svg.rect(18, 50, 24, 18, "none", 4, style.TOMATO_LIGHT, 2.4)
+    out += svg.line(10, 30, -6, 44, style.CREAM, 5) + svg.line(50, 30, 66, 44, style.CREAM, 5)
+    return svg.group(out, transform="translate(%s %s) scale(%s)" % (x, y, s))
+
+
+def wall_clock(cx, cy, r, hour, minute):
+    out = svg.circle(cx, cy, r, style.CREAM, style.INK, 3)
+    for i in range(12):
+        a = math.radians(i * 30)
+        out += svg.circle(cx + math.sin(a) * r * 0.78, cy - math.cos(a) * r * 0.78, 1.6, style.INK)
+    ah = math.radians((hour % 12 + minute / 60.0) * 30)
+    am = math.radians(minute * 6)
+    out += svg.line(cx, cy, cx + math.sin(ah) * r * 0.5, cy - math.cos(ah) * r * 0.5, style.INK, 3.5)
+    out += svg.line(cx, cy, cx + math.sin(am) * r * 0.72, cy - math.cos(am) * r * 0.72, style.INK, 2.5)
+    return out + svg.circle(cx, cy, 3, style.TOMATO)
+
+
+def cafe_inside(w, h, floor_y):
+    pal = style.RESTAURANTS[1]
+    out = svg.rect(0, 0, w, h, pal.wall)
+    out += svg.rect(0, floor_y - 70, w, 70, pal.wall_dark)
+    out += scenery.floor_tiles(floor_y, w, h - floor_y, pal.floor, pal.floor_dark, 46)
+    return out + svg.line(0, floor_y, w, floor_y, style.INK, 2.5)
+
+
+def counter(x, y, w, h=70):
+    out = svg.rect(x, y, w, 14, style.WOOD_LIGHT, 4, style.INK, 2.5)
+    out += svg.rect(x + 8, y + 14, w - 16, h - 14, style.WOOD, 2, style.INK, 2.5)
+    return out + svg.line(x + 8, y + 22, x + w - 8, y + 22, style.WOOD_DARK, 3)
+
+
+def table(cx, top, w):
+    """A cafe table seen from the front, its cloth in the cafe's red."""
+    out = svg.rect(cx - 6, top + 12, 12, 70, style.WOOD_DARK, 2, style.INK, 2)
+    out += svg.rect(cx - w / 2, top, w, 16, style.TOMATO, 5, style.INK, 2.5)
+    out += svg.rect(cx - w / 2 + 6, top + 16, w - 12, 14, style.TOMATO_DARK, 2, style.INK, 2)
+    return out
+
+
+def calendar(x, y, done):
+    """Ten days on a card, the first `done` of them crossed off."""
+    out = svg.rect(x, y, 250, 120, style.CREAM, 8, style.INK, 3)
+    out += svg.rect(x, y, 250, 26, style.TOMATO, 8, style.INK, 3)
+    out += svg.rect(x + 2, y + 16, 246, 10, style.TOMATO)
+    for ring in (60, 190):
+        out += svg.rect(x + ring - 4, y - 10, 8, 22, style.INK_SOFT, 4, style.INK, 1.5)
+    for i in range(10):
+        cx = x + 28 + (i % 5) * 48
+        cy = y + 52 + (i // 5) * 40
+        out += svg.rect(cx - 16, cy - 14, 32, 28, style.PAPER, 5, style.INK, 2)
+        if i < done:
+            out += svg.path("M%d %d l8 9 l14 -18" % (cx - 10, cy), "none", style.MINT_DARK, 4)
+    return out
+
+
+def tray(x, y, s=1.0):
+    """Her tray with the first order: a cup and a slice of cake."""
+    out = svg.ellipse(0, 0, 64, 12, "#c9ced6", style.INK, 2.5)
+    out += svg.group(scenery.cup(0, 0, 0.55), transform="translate(-22 -18)")
+    out += svg.path("M8 -6 L48 -6 L48 -24 Z", style.MUSTARD_LIGHT, style.INK, 2)
+    out += svg.path("M8 -6 L48 -24 L48 -30 L8 -12 Z", "#f3e0f0", style.INK, 2)
+    out += svg.circle(44, -32, 4, style.TOMATO, style.INK, 1.5)
+    return svg.group(out, transform="translate(%s %s) scale(%s)" % (x, y, s))
+
+
+def intro_first():
+    """Her first day: the card in the window, the apron that fits, the door opened."""
+    w, h = PANELS[0][2], PANELS[0][3]
+    street = sky(w, h, DAWN) + svg.circle(320, 92, 28, SUN, opacity=0.9)
+    street += ground(w, 230, "#c9a36a")
+    street += shopfront(1, 24, 70, 0.8, lit=False)
+    street += help_wanted(46, 122)
+    street += heroine("wave", 212, 60, 0.8)
+    w2, h2 = PANELS[1][2], PANELS[1][3]
+    inside = cafe_inside(w2, h2, 232)
+    inside += wall_clock(74, 104, 30, 8, 0)
+    inside += apron(116, 70, 0.6)
+    inside += counter(0, 204, 130)
+    inside += scenery.cup(64, 196, 0.5, band=style.MINT)
+    inside += heroine("cheer", 168, 52, 0.8)
+    inside += panels.sparkle(350, 70, 12) + panels.sparkle(30, 170, 9)
+    w3, h3 = PANELS[2][2], PANELS[2][3]
+    opening = sky(w3, h3, DAY) + svg.circle(690, 96, 30, SUN, opacity=0.9)
+    opening += svg.circle(120, 84, 20, style.WHITE, opacity=0.9) + svg.circle(146, 78, 25, style.WHITE,
+                                                                              opacity=0.9)
+    opening += ground(w3, 236, style.RESTAURANTS[1].floor)
+    opening += shopfront(1, 170, 52, 0.92)
+    opening += svg.rect(196, 88, 92, 30, style.MINT, 6, style.INK, 2.5)
+    opening += svg.circle(226, 103, 6, style.CREAM) + svg.circle(258, 103, 6, style.CREAM)
+    opening += heroine("wave", 420, 56, 0.86)
+    opening += scenery.plant(110, 236, 0.7) + scenery.plant(644, 236, 0.7)
+    return page((street, inside, opening), "comics/comic_1_1")
+
+
+def intro_second():
+    """The first guests, the first order served, and the ten days ahead."""
+    w, h = PANELS[0][2], PANELS[0][3]
+    arrive = sky(w, h, DAY) + ground(w, 226, style.RESTAURANTS[1].floor)
+    arrive += shopfront(1, 190, 60, 0.72)
+    for i, (spec, x) in enumerate(zip(FIRST_GUESTS, (54, 104, 154))):
+        arrive += guest(spec, x, 172 + (i % 2) * 6, 0.85, view="front", mouth="grin" if i == 1 else "smile")
+    arrive += scenery.star(26, 78, 8, style.MUSTARD)
+    w2, h2 = PANELS[1][2], PANELS[1][3]
+    serve = cafe_inside(w2, h2, 236)
+    serve += scenery.window(30, 64, 110, 90)
+    serve += table(104, 196, 150)
+    serve += scenery.cup(70, 190, 0.5)
+    serve += heroine("wave", 160, 52, 0.8)
+    serve += tray(300, 134, 0.7)
+    w3, h3 = PANELS[2][2], PANELS[2][3]
+    ahead = sky(w3, h3, DUSK) + svg.circle(120, 120, 34, SUN, opacity=0.8)
+    ahead += ground(w3, 236, "#c9a36a")
+    ahead += calendar(110, 96, 1)
+    ahead += heroine("cheer", 420, 50, 0.88)
+    ahead += scenery.star(660, 90, 16, style.MUSTARD) + scenery.star(700, 130, 10, style.MUSTARD)
+    ahead += scenery.plant(50, 236, 0.7)
+    return page((arrive, serve, ahead), "comics/comic_1_2")
+
+
 def move_page(new):
     return page((goodbye(new - 1), journey(new - 1, new), hello(new)), "comics/comic_%d_1" % new)
 
@@ -156,4 +315,5 @@ def final_second():
 
 
 def pictures():
-    return [move_page(new) for new in (2, 3, 4, 5)] + [final_first(), final_second()]
+    return ([intro_first(), intro_second()] + [move_page(new) for new in (2, 3, 4, 5)] +
+            [final_first(), final_second()])
