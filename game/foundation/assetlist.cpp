@@ -209,7 +209,8 @@ void Seats(TListBuilder& b, int s)
 
 void AnimatedObjects(TListBuilder& b, int w)
 {
-  b.Anim("restaurants/common/items/", {"dirty_plate01", "empty_plate01"});
+  // The plates draw their layers as animations, the sauces among them.
+  b.Anim("restaurants/common/items/", {"dirty_plate01", "empty_plate01", "souse01", "souse02"});
   b.Anim(In("restaurants/%d/items/", w), {"mc_item_anim01", "mc_item_anim02", "ml_item_anim01", "ml_item_anim02",
                                           "ml_item_anim03", "mr_item_anim01", "mr_item_anim02", "mr_item_anim03"});
   b.Anim(In("restaurants/%d/objects/coffee_st/", w), {"coffee_st02", "coffee_st01"});

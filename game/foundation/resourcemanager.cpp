@@ -395,7 +395,7 @@ boost::shared_ptr<TAnimatedTexture> TResourceManager::GetAnimTexture(str name)
   boost::shared_ptr<TTexture> texture = mCurrentSet->GetTexture(name);
   if (!texture) return boost::shared_ptr<TAnimatedTexture>();
   boost::shared_ptr<TAnimatedTexture> anim = texture->GetCast<TAnimatedTexture>();
-  if (!anim) WriteDbg("%s is a texture, not an animation", name.c_str());
+  if (!anim && mNotAnimations.insert(name).second) WriteDbg("%s is a texture, not an animation", name.c_str());
   return anim;
 }
 

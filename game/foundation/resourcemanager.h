@@ -3,6 +3,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -156,6 +157,9 @@ private:
   std::list<TXmlNode*> mRetiredXmls;
   std::list<TBezierFunctionSet*> mRetiredBSets;
   unsigned mXmlGeneration;
+  // Plain textures asked for as animations, each reported once: holders made anew
+  // through a level ask again and again.
+  std::set<str> mNotAnimations;
 };
 
 #endif

@@ -234,7 +234,8 @@ def game_list(w):
                           "run_d1", "run_d2", "run_r", "run_r1", "run_r2", "run_r", "run_r1",
                           "run_r2", "tune"))
 
-    _anim(out, common_items, ("dirty_plate01", "empty_plate01"))
+    # The plates draw their layers as animations, the sauces among them.
+    _anim(out, common_items, ("dirty_plate01", "empty_plate01", "souse01", "souse02"))
     _anim(out, items, ("mc_item_anim01", "mc_item_anim02", "ml_item_anim01", "ml_item_anim02",
                        "ml_item_anim03", "mr_item_anim01", "mr_item_anim02", "mr_item_anim03"))
     _anim(out, objects + "coffee_st/", ("coffee_st02", "coffee_st01"))

@@ -94,6 +94,9 @@ TEST_F(TAssetListTest, NamesListedTwiceKeepTheirLastKind)
   manager->CreateGameData(1);
   EXPECT_EQ(Kind("restaurants/common/items/dirty_plate01"), TAssetList::kAnimation);
   EXPECT_EQ(Kind("restaurants/common/items/empty_plate01"), TAssetList::kAnimation);
+  // A sauce is a layer of a plate, which draws animations.
+  EXPECT_EQ(Kind("restaurants/common/items/souse01"), TAssetList::kAnimation);
+  EXPECT_EQ(Kind("restaurants/common/items/souse02"), TAssetList::kAnimation);
   EXPECT_EQ(Kind("vessa/run_r2"), TAssetList::kAnimation);
   EXPECT_EQ(Kind("restaurants/1/objects/main_left/item_raw02"), TAssetList::kTexture);
   // Only restaurants 1 and 5 fry in oil; only 2 and 4 have a top background.

@@ -230,12 +230,19 @@ TEST_F(TLoadingTest, AnimationsAndTexturesAreToldApart)
   resources->CreateSet({TAssetList::sEntry{"ui/surfaces/timer", TAssetList::kAnimation},
                         TAssetList::sEntry{"test/plain", TAssetList::kTexture}});
   LoadOnce();
-  boost::shared_ptr<TAnimatedTexture> bar = resources->GetAnimTexture("ui/surfaces/timer");
+  boost::shared_ptr<TAnimatedTexture> bar;
+  std::string quiet = Logged([&] { bar = resources->GetAnimTexture("ui/surfaces/timer"); });
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->GetNumFrames(), 10);
+  EXPECT_EQ(quiet, "");
   EXPECT_TRUE(resources->GetTexture("test/plain"));
   std::string log = Logged([&] { EXPECT_FALSE(resources->GetAnimTexture("test/plain")); });
   EXPECT_EQ(Lines(log), 1) << log;
+  // Objects made anew all through a level ask again; the fault is told once.
+  std::string again = Logged([&] {
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(resources->GetAnimTexture("test/plain"));
+  });
+  EXPECT_EQ(again, "");
 }
 
 TEST_F(TLoadingTest, CursorsComeFromTheirOwnSet)

@@ -370,9 +370,11 @@ def snack_pictures():
            svg.still(R1 + "dessert01", 54, 48, cake(27, 26)),
            svg.still(R1 + "fruit01", 36, 36, strawberry(18, 17)),
            svg.still(R1 + "fruit02", 40, 36, banana(20, 18)),
-           svg.still(COMMON + "coffee01", 44, 48, coffee_cup(20, 28)),
-           svg.still(COMMON + "souse01", 30, 22, ketchup_blob(15, 11, "#d9302a")),
-           svg.still(COMMON + "souse02", 30, 22, ketchup_blob(15, 11, "#f2c12e"))]
+           svg.still(COMMON + "coffee01", 44, 48, coffee_cup(20, 28))]
+    # The sauces are a layer of the plates, which draw animations: one frame each.
+    for name, colour in (("souse01", "#d9302a"), ("souse02", "#f2c12e")):
+        out.append(svg.sheet(COMMON + name, 30, 22, [svg.Frame(ketchup_blob(15, 11, colour))],
+                             svg.still_script()))
     return out
 
 
