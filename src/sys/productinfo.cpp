@@ -24,7 +24,16 @@ std::string ExecutablePath(const char* argv0)
 std::string FindResourcesFolder(const std::string& exe, const std::string& name, const char* given,
                                 std::vector<std::string>* sought)
 {
-  if (given && *given && IsFolder(std::string(given) + "/assets")) return given;
+  if (given && *given)
+  {
+    if (IsFolder(std::string(given) + "/assets")) return given;
+    // A setting naming no folder at all is a mistake; running on other data would hide it.
+    if (!IsFolder(given))
+    {
+      if (sought) *sought = {std::string(given) + " (QUILLON_RESOURCES)"};
+      return std::string();
+    }
+  }
   size_t slash = exe.rfind('/');
   std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);
   if (dir.empty()) dir = "/";

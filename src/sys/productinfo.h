@@ -24,8 +24,8 @@ TProductInfo InstalledProductInfo(const char* argv0, const std::string& version)
 
 // The resources folder of the program NAME at the path EXE: GIVEN when it holds an
 // "assets" folder, else ../share/NAME from the executable's folder when that does
-// (where the build and the install both put it); empty when neither does, and then
-// SOUGHT, when given, receives the folders looked at.
+// (where the build and the install both put it); empty when neither does, or when GIVEN
+// names no folder at all, and then SOUGHT, when given, receives the folders looked at.
 std::string FindResourcesFolder(const std::string& exe, const std::string& name, const char* given,
                                 std::vector<std::string>* sought = nullptr);
 

@@ -161,4 +161,25 @@ TEST(GastrovaDamagedMenu, AMissingMenuScriptEndsTheGameWithOneLine)
   if (!testing::Test::HasFailure()) fs::remove_all(home);
 }
 
+// A resources setting naming no folder is a mistake the player must see: the game says
+// where it looked and stops with a failure status before any window, instead of running
+// on other data or none. A game that starts anyway is killed well before the suite's limit.
+TEST(GastrovaDamagedMenu, AResourcesSettingNamingNoFolderEndsWithOneLineAndAFailureStatus)
+{
+  ASSERT_EQ(access(GASTROVA_PROGRAM, X_OK), 0) << GASTROVA_PROGRAM;
+  std::string home = MakeHome("noresources");
+  ASSERT_FALSE(home.empty());
+  const fs::path resources = fs::path(home) / "nowhere";
+  TScript script(home);
+  script.Wait(2000).Close();
+  TRun run = RunGame(home, "noresources", script.Text(), {"QUILLON_RESOURCES=" + resources.string()}, {}, 60);
+  ASSERT_FALSE(run.timedOut) << run.err;
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.err;
+  EXPECT_NE(WEXITSTATUS(run.status), 0) << run.err;
+  std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_NE(lines[0].find(resources.string()), std::string::npos) << lines[0];
+  if (!testing::Test::HasFailure()) fs::remove_all(home);
+}
+
 }  // namespace

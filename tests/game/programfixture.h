@@ -122,9 +122,11 @@ struct TRun
 
 // One run of the game over the home folder, its state log written to log; args follow the
 // program's name on its command line; extraEnv adds
-// "NAME=value" entries to the program's environment.
+// "NAME=value" entries to the program's environment. A game still running after
+// limitSeconds is killed and the run marked timed out.
 inline TRun RunGame(const std::string& home, const std::string& name, const std::string& script,
-                    const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& args = {})
+                    const std::vector<std::string>& extraEnv = {}, const std::vector<std::string>& args = {},
+                    int limitSeconds = 240)
 {
   TRun run;
   std::string scriptPath = home + "/" + name + "-events.txt";
@@ -157,7 +159,7 @@ inline TRun RunGame(const std::string& home, const std::string& name, const std:
   int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return run;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
   for (;;)
   {
     if (waitpid(pid, &run.status, WNOHANG) == pid) break;

@@ -46,6 +46,7 @@ TEST(TProductInfo, ResourcesFolderIsShareOfTheProgramBesideItsBinFolder)
   const std::string exe = root + "/bin/demo";
   const std::string shared = root + "/share/demo";
   const std::string given = root + "/given";
+  const std::string missing = root + "/missing";
   struct TCase
   {
     std::vector<std::string> folders;  // made below the root
@@ -59,6 +60,8 @@ TEST(TProductInfo, ResourcesFolderIsShareOfTheProgramBesideItsBinFolder)
       {{"share/demo/assets", "given/assets"}, given.c_str(), given},
       {{"share/demo/assets", "given"}, given.c_str(), shared},
       {{"given"}, given.c_str(), ""},
+      // A setting naming no folder at all is not passed over for the shared one.
+      {{"share/demo/assets"}, missing.c_str(), ""},
   };
   for (const TCase& c : cases)
   {
@@ -83,14 +86,20 @@ TEST(TProductInfo, AFolderNotFoundNamesWhereItWasSought)
   std::vector<std::string> sought = {"stale"};
   EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", nullptr, &sought), "");
   EXPECT_EQ(sought, std::vector<std::string>{root + "/share/demo"});
-  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", "/none", &sought), "");
-  EXPECT_EQ(sought, (std::vector<std::string>{"/none (QUILLON_RESOURCES)", root + "/share/demo"}));
+  // A given folder without assets is passed over for the shared one.
+  const std::string empty = root + "/empty";
+  ASSERT_TRUE(sys::MakeFolders(empty, 0755));
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", empty.c_str(), &sought), "");
+  EXPECT_EQ(sought, (std::vector<std::string>{empty + " (QUILLON_RESOURCES)", root + "/share/demo"}));
   // Found, nothing is reported.
   ASSERT_TRUE(sys::MakeFolders(root + "/share/demo/assets", 0755));
   sought.clear();
-  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", "/none", &sought),
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", empty.c_str(), &sought),
             root + "/share/demo");
   EXPECT_TRUE(sought.empty());
+  // A given folder that is not there is all that was sought, the shared one notwithstanding.
+  EXPECT_EQ(sys::FindResourcesFolder(root + "/bin/demo", "demo", "/none", &sought), "");
+  EXPECT_EQ(sought, std::vector<std::string>{"/none (QUILLON_RESOURCES)"});
   ASSERT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
