@@ -8,6 +8,7 @@ local layout =
   -- The caption strips of the pages' panels (tools/content/families/comics.py).
   captions = { { x = 20, y = 20, w = 370 }, { x = 410, y = 20, w = 370 }, { x = 20, y = 310, w = 760 } },
   caption_h = 44, caption_size = 17,
+  -- The drawings leave the corner of the wide panel under Continue to the ground.
   continue_x = 560, continue_y = 528,
 }
 

@@ -20,6 +20,9 @@ W, H = 800, 600
 # the panel's top edge.
 PANELS = ((20, 20, 370, 270), (410, 20, 370, 270), (20, 310, 760, 270))
 CAPTION_H = 44
+# The corner of the wide panel, in its own coordinates, that the comic script's Continue
+# button covers (scripts/comic.lua): the drawings leave it to the ground alone.
+BUTTON_CORNER = (530, 200)
 NIGHT = "#3b4a6b"
 DAY = "#bfe3f0"
 DUSK = "#f4b183"
@@ -111,9 +114,9 @@ def hello(new, pose="cheer"):
     pal = style.RESTAURANTS[new]
     out = sky(w, h, DAY if new != 5 else NIGHT)
     out += ground(w, 236, pal.floor)
-    out += shopfront(new, 120, 60, 0.9)
-    out += heroine(pose, 420, 56, 0.86)
-    out += suitcase(600, 196, 0.8)
+    out += suitcase(40, 196, 0.8)
+    out += shopfront(new, 110, 60, 0.9)
+    out += heroine(pose, 350, 56, 0.86)
     out += scenery.star(660, 90, 16, style.MUSTARD) + scenery.star(700, 130, 10, style.MUSTARD)
     return out
 
@@ -218,6 +221,20 @@ def tray(x, y, s=1.0):
     return svg.group(out, transform="translate(%s %s) scale(%s)" % (x, y, s))
 
 
+def bunting(x, y, w, flags):
+    """A line of little flags in the five restaurants' colours, sagging a little."""
+    step = w / float(flags)
+    sag = 14
+    out = svg.path("M%s %s Q%s %s %s %s" % (x, y, x + w / 2.0, y + 2 * sag, x + w, y), "none", style.INK, 2)
+    for i in range(flags):
+        t = (i + 0.5) / flags
+        fx = x + w * t
+        fy = y + 2 * sag * 2 * t * (1 - t)
+        colour = style.RESTAURANTS[1 + i % 5].accent
+        out += svg.poly([(fx - step * 0.32, fy), (fx + step * 0.32, fy), (fx, fy + 18)], colour, style.INK, 1.5)
+    return out
+
+
 def intro_first():
     """Her first day: the card in the window, the apron that fits, the door opened."""
     w, h = PANELS[0][2], PANELS[0][3]
@@ -239,11 +256,11 @@ def intro_first():
     opening += svg.circle(120, 84, 20, style.WHITE, opacity=0.9) + svg.circle(146, 78, 25, style.WHITE,
                                                                               opacity=0.9)
     opening += ground(w3, 236, style.RESTAURANTS[1].floor)
-    opening += shopfront(1, 170, 52, 0.92)
-    opening += svg.rect(196, 88, 92, 30, style.MINT, 6, style.INK, 2.5)
-    opening += svg.circle(226, 103, 6, style.CREAM) + svg.circle(258, 103, 6, style.CREAM)
-    opening += heroine("wave", 420, 56, 0.86)
-    opening += scenery.plant(110, 236, 0.7) + scenery.plant(644, 236, 0.7)
+    opening += shopfront(1, 110, 52, 0.92)
+    opening += svg.rect(136, 88, 92, 30, style.MINT, 6, style.INK, 2.5)
+    opening += svg.circle(166, 103, 6, style.CREAM) + svg.circle(198, 103, 6, style.CREAM)
+    opening += heroine("wave", 350, 56, 0.86)
+    opening += scenery.plant(60, 236, 0.7)
     return page((street, inside, opening), "comics/comic_1_1")
 
 
@@ -265,10 +282,10 @@ def intro_second():
     w3, h3 = PANELS[2][2], PANELS[2][3]
     ahead = sky(w3, h3, DUSK) + svg.circle(120, 120, 34, SUN, opacity=0.8)
     ahead += ground(w3, 236, "#c9a36a")
-    ahead += calendar(110, 96, 1)
-    ahead += heroine("cheer", 420, 50, 0.88)
+    ahead += calendar(80, 96, 1)
+    ahead += heroine("cheer", 350, 50, 0.86)
     ahead += scenery.star(660, 90, 16, style.MUSTARD) + scenery.star(700, 130, 10, style.MUSTARD)
-    ahead += scenery.plant(50, 236, 0.7)
+    ahead += scenery.plant(36, 236, 0.6)
     return page((arrive, serve, ahead), "comics/comic_1_2")
 
 
@@ -290,9 +307,11 @@ def final_first():
         signs += svg.group(scenery.emblem(r, 0, 0, 0.22), transform="translate(%d 130)" % (38 + (r - 1) * 74))
     signs += svg.path("M20 190 H350", "none", style.TOMATO, 4)
     bow = sky(PANELS[2][2], PANELS[2][3], DUSK) + ground(PANELS[2][2], 236, "#c9a36a")
+    bow += svg.circle(650, 112, 30, SUN, opacity=0.85)
+    bow += bunting(0, 64, PANELS[2][2], 22)
     for r in range(1, 6):
-        bow += shopfront(r, 12 + (r - 1) * 150, 110, 0.55)
-    bow += heroine("wave", 600, 30, 0.8)
+        bow += shopfront(r, 6 + (r - 1) * 104, 136, 0.5)
+    bow += heroine("wave", 214, 64, 0.7)
     return page((studio, signs, bow), "comics/comic_6_1")
 
 
@@ -308,9 +327,9 @@ def final_second():
     letter += svg.path("M70 70 L185 160 L300 70", "none", style.INK, 3)
     letter += scenery.star(185, 200, 18, style.TOMATO)
     home = sky(PANELS[2][2], PANELS[2][3], DUSK) + ground(PANELS[2][2], 236, style.RESTAURANTS[1].floor)
-    home += shopfront(1, 250, 50, 1.0)
-    home += heroine("cheer", 520, 50, 0.88)
-    home += svg.circle(120, 120, 34, "#fff1c1", opacity=0.8)
+    home += svg.circle(640, 110, 34, SUN, opacity=0.8)
+    home += heroine("cheer", 40, 50, 0.88)
+    home += shopfront(1, 260, 50, 1.0)
     return page((rest, letter, home), "comics/comic_6_2")
 
 
