@@ -4,12 +4,13 @@
 local layout =
 {
   title_y = 48, title_h = 56, title_size = 40,
-  first_x = 40, step_x = 250, first_y = 110, step_y = 206,
-  pic_w = 220, pic_h = 160, caption_h = 44, caption_size = 16,
+  -- Three cards to a row inside the panel's frame (66 to 734), each line under its card.
+  first_x = 76, step_x = 224, first_y = 114, step_y = 196,
+  pic_w = 200, pic_h = 128, caption_h = 44, caption_size = 16,
   guest_x = 120, guest_step = 140, guest_y = { 240, 424 }, name_dy = 62, name_w = 130, name_h = 24,
   intro_y = 106, intro_h = 30,
   page_x = 560, page_y = 62, page_w = 170, page_h = 24,
-  prev_x = 40, next_x = 584, done_x = 312, buttons_y = 526,
+  prev_x = 68, next_x = 560, done_x = 312, buttons_y = 526,
 }
 
 -- The pictures of each page, in reading order, by the name of their picture and line.

@@ -3,8 +3,8 @@ as "_dis", for one not earned yet), the seventeen help pictures of the play, the
 screen's background with its board, and the badge of a row sent by a named player.
 
 The medals are 100 x 100, a round medal on a ribbon; the restaurants' medals carry their
-restaurant's emblem in its palette. The help pictures are 220 x 160 cards the help script
-writes a line under. The hiscore background leaves the board in the middle plain, where
+restaurant's emblem in its palette. The help pictures are 200 x 128 cards the help script
+writes a line under, three to a row inside the full-screen panel. The hiscore background leaves the board in the middle plain, where
 the screen writes its table, and its right side plain for the screen's buttons."""
 
 import math
@@ -17,7 +17,9 @@ from families import scenery
 USES = ("scenery",)
 
 MEDAL = 100
-HELP_W, HELP_H = 220, 160
+HELP_W, HELP_H = 200, 128
+# The scenes are drawn for a card this much wider; they are moved in by half the difference.
+HELP_SCENE_W = 220
 SCREEN_W, SCREEN_H = 800, 600
 BADGE = 32
 GREY = "#b9b2a6"
@@ -101,8 +103,9 @@ def medal(name, ribbon, kind, faint):
 def card(body):
     out = svg.rect(4, 6, HELP_W - 6, HELP_H - 8, style.SHADOW, 16, opacity=style.SHADOW_OPACITY)
     out += svg.rect(2, 2, HELP_W - 6, HELP_H - 8, style.CREAM, 16, style.INK, style.OUTLINE)
-    out += svg.rect(10, 112, HELP_W - 22, 38, style.PAPER, 8)
-    return out + body
+    # The floor the scene stands on.
+    out += svg.rect(10, 108, HELP_W - 22, 10, style.PAPER, 5)
+    return out + svg.group(body, transform="translate(%d 0)" % ((HELP_W - HELP_SCENE_W) // 2))
 
 
 def guest(cx, base, shirt, s=1.0, mood="happy"):

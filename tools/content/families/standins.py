@@ -40,7 +40,7 @@ SIZES = [
     (r"^hiscore/highscore_background$", 800, 600, 1),
     (r"^hiscore/p1icon$", 32, 32, 1),
     (r"^medals/", 100, 100, 1),
-    (r"^help/", 220, 160, 1),
+    (r"^help/", 200, 128, 1),
     (r"^ui/levelintro/vessa_wink$", 130, 130, 4),
     (r"^ui/levelintro/levelintro$", 520, 380, 1),
     (r"^ui/levelintro/intro", 220, 220, 1),
