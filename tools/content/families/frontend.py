@@ -71,10 +71,11 @@ def background():
         body.append(svg.ellipse(cx, cy + 40, 84, 20, style.PAPER_DARK, style.INK, 2.5))
     # The level board: wood with a paper strip where the level marks stand.
     body.append(scenery.board(BOARD_X, BOARD_Y, BOARD_W, BOARD_H, face=style.PAPER, frame=style.WOOD))
-    body.append(svg.rect(BOARD_X + 24, BOARD_Y + 64, 560, 56, style.PAPER_DARK, 26, style.INK_SOFT, 2,
+    # It lies behind the marks (scripts/map_parts.lua, 462 to 506), clear of the lines below.
+    body.append(svg.rect(BOARD_X + 24, BOARD_Y + 32, 560, 52, style.PAPER_DARK, 26, style.INK_SOFT, 2,
                          opacity=0.6))
-    # A dashed trail along the marks.
-    body.append(svg.path("M60 512 L620 512", "none", style.INK_SOFT, 3, opacity=0.5))
+    # A trail through the marks.
+    body.append(svg.path("M66 484 L574 484", "none", style.INK_SOFT, 3, opacity=0.5))
     return svg.still("map/background", W, H, "".join(body))
 
 
