@@ -1,5 +1,6 @@
 // The game's window scripts: every one compiles in the dialect, and the loading screen the
-// end-to-end run never reaches builds its window with the bar where its keys put it.
+// end-to-end run never reaches builds its window with the bar where its keys put it and,
+// for a restaurant, its name on the sign.
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "core/gfx/animatedsprite.h"
 #include "core/ui/modalwindow.h"
+#include "core/ui/text.h"
 #include "core/ui/windowscript.h"
 #include "foundation/loader.h"
 #include "lauxlib.h"
@@ -73,8 +75,41 @@ TEST(GameScripts, TheLoaderScreenPutsItsBarLowInTheMiddle)
     EXPECT_EQ(at.x, 400.0f);
     EXPECT_EQ(at.y, 530.0f);
     EXPECT_NE(modal->GetChildWindow("picture", -1), nullptr);
+    // The menu's screen has no sign to name.
+    EXPECT_EQ(modal->GetChildWindow("restaurant", -1), nullptr);
     modal->DestroyAllChildren();
     run.wm->ClearDestroyedWindows();
+  }
+  fs::current_path(old);
+}
+
+// A restaurant's loading screen writes the restaurant's name on the sign of its picture;
+// the picture leaves the sign empty for it.
+TEST(GameScripts, ARestaurantsLoadingScreenNamesItOnItsSign)
+{
+  fs::path old = fs::current_path();
+  fs::current_path(QUILLON_SOURCE_DIR);
+  {
+    TWindowRun run;
+    RegisterGameWindowTypes(run.wm);
+    const char* const names[] = {"Vessa's Cafe", "Quenby's Garden", "Trattoria", "Sakura House", "Vessa TV Studio"};
+    for (int restaurant = 1; restaurant <= 5; ++restaurant)
+    {
+      SCOPED_TRACE(restaurant);
+      TModalWindow* modal = new TModalWindow;
+      run.wm->PushModal(modal);
+      testing::internal::CaptureStderr();
+      run.wm->GetScript()->DoLuaString(("ReadFile( 'scripts/gamestyle.lua' ) gLoadingPicture = 'ui/loading/restaurant" +
+                                        std::to_string(restaurant) + ".png' ReadFile( 'scripts/loader.lua' )")
+                                           .c_str());
+      std::string log = testing::internal::GetCapturedStderr();
+      TWindow* found = modal->GetChildWindow("restaurant", -1);
+      TText* sign = found ? found->GetCast<TText>() : nullptr;
+      ASSERT_NE(sign, nullptr) << log;
+      EXPECT_EQ(std::string(sign->GetText().c_str()), names[restaurant - 1]);
+      modal->DestroyAllChildren();
+      run.wm->ClearDestroyedWindows();
+    }
   }
   fs::current_path(old);
 }

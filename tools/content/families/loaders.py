@@ -12,6 +12,8 @@ from families import scenery  # noqa: E402
 W, H = 800, 600
 # Where the loading scripts put the progress bar: centred low on the screen.
 BAR_Y = 530
+# The top of the "Loading" line the script writes above the bar.
+TEXT_Y = 440
 
 
 # The start card: the "Loading" text goes on its upper half, the bar centred on the lower.
@@ -29,6 +31,13 @@ def start_card():
     return svg.still("ui/loading/start_card", w, h, body)
 
 
+def text_strip():
+    """A dark strip for the cream "Loading" line (scripts/loader.lua, 440 to 490) and the
+    progress bar to stand out on, whatever the floor's colour; it starts below the sill."""
+    top = TEXT_Y + 6
+    return svg.rect(220, top, 360, BAR_Y + 30 - top, style.INK, 18, opacity=0.55)
+
+
 def storefront(w):
     pal = style.RESTAURANTS[w]
     body = [svg.rect(0, 0, W, H, pal.wall)]
@@ -36,7 +45,8 @@ def storefront(w):
         body.append(svg.rect(x, 0, 24, 450, pal.wall_dark, opacity=0.35))
     body.append(scenery.floor_tiles(450, W, 150, pal.floor, pal.floor_dark))
     body.append(scenery.awning(0, 0, W, 64, pal.accent, pal.trim, stripes=14))
-    # The shop window framing the emblem, and the empty sign above it (the name is text).
+    # The shop window framing the emblem, and the empty sign above it (scripts/loader.lua
+    # writes the name there).
     body.append(scenery.board(200, 82, 400, 64, face=pal.sign, frame=style.WOOD))
     body.append(svg.rect(160, 164, 480, 268, style.CREAM, 14, style.INK, style.OUTLINE))
     body.append(svg.rect(176, 180, 448, 236, "#bfe3f0" if w != 5 else "#1f1833", 8,
@@ -45,8 +55,7 @@ def storefront(w):
     body.append(svg.rect(150, 424, 500, 16, style.WOOD, 5, style.INK, 2.5))
     body.append(scenery.plant(90, 450, 0.9, pot=pal.accent))
     body.append(scenery.plant(710, 450, 0.9, pot=pal.accent))
-    # A dark strip for the progress bar to stand out on.
-    body.append(svg.rect(220, BAR_Y - 30, 360, 60, style.INK, 18, opacity=0.55))
+    body.append(text_strip())
     return svg.still("ui/loading/restaurant%d" % w, W, H, "".join(body))
 
 
@@ -57,7 +66,7 @@ def menu_screen():
         body.append(svg.rect(x, 0, 20, H, "#f1d9ae"))
     body.append(scenery.awning(0, 0, W, 70, style.TOMATO, style.CREAM, stripes=16))
     body.append(scenery.cup(400, 300, 2.0, band=style.TOMATO))
-    body.append(svg.rect(220, BAR_Y - 30, 360, 60, style.INK, 18, opacity=0.55))
+    body.append(text_strip())
     return svg.still("ui/loading/menu", W, H, "".join(body))
 
 
