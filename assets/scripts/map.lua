@@ -7,9 +7,15 @@ ReadFile( "scripts/map_parts.lua" )
 local look = gMapLook
 
 -- The chosen level through the game's one start of a story level, which loads its
--- restaurant and opens the shop or the level screen.
+-- restaurant and opens the shop or the level screen. A player who has not yet scored
+-- reads the intro comic of the waitress's first day before level 1.
 local function StartStory()
-  SwapToModal( "scripts/story_level.lua" )
+  if GetCurrLevelNum() == 1 and GetHighScore() == 0 then
+    StartComicsTimer()
+    SwapToModal( "scripts/comic_1_1.lua" )
+  else
+    SwapToModal( "scripts/story_level.lua" )
+  end
 end
 
 local function ToEndless()

@@ -112,7 +112,7 @@ TEST_F(GastrovaLevel, FromTheMenuThroughLevelOneToLevelTwo)
   one.FullScreen(true);
   one.Wait(3000).Click(kPlay[0], kPlay[1]).Wait(1000).Type("Ann").Wait(300);
   one.Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(2500);
-  one.Move(kMapPlay[0], kMapPlay[1]).Click(kMapPlay[0], kMapPlay[1]).Wait(5000).Capture("level1-start");
+  one.Move(kMapPlay[0], kMapPlay[1]).Click(kMapPlay[0], kMapPlay[1]).PassIntro().Wait(5000).Capture("level1-start");
   one.Move(kPanelButton[0], kPanelButton[1]).Click(kPanelButton[0], kPanelButton[1]).Wait(3500);
   one.Capture("level1-hint");
   // The walk-through's first guest: from the line onto the first seat, where she orders.

@@ -135,7 +135,8 @@ TEST_F(GastrovaScreens, PlayersMapLevelAndOptionsThroughTheRealScreens)
   // menu comes back.
   TScript three = Script(true);
   three.Wait(3000).Click(kPlay[0], kPlay[1]).Wait(1500).Capture("map");
-  three.Click(kMapPlay[0], kMapPlay[1]).Wait(6000).Capture("level-start").Key("return").Wait(2500);
+  three.Click(kMapPlay[0], kMapPlay[1]).Wait(1200).Capture("intro").Wait(800).Key("return").Wait(800).Key("return");
+  three.Wait(6000).Capture("level-start").Key("return").Wait(2500);
   three.Capture("level").Key("escape").Wait(1000).Capture("level-paused");
   three.Click(kDialogRightButton[0], kDialogRightButton[1]).Wait(3000).Capture("menu-after-level");
   TRun run = Run("three", three);
@@ -143,6 +144,8 @@ TEST_F(GastrovaScreens, PlayersMapLevelAndOptionsThroughTheRealScreens)
   // The current level's mark burns under the pan of fire, so the board is not plain there.
   EXPECT_GT(Tomato(map, 40, 420, 110, 470), 50);
   EXPECT_LT(CountColour(Shot("level"), 0, 60, 800, 420, kGrass, 20), 5000);
+  // Ann has not scored yet, so the map's Play showed the intro comic first, not the map.
+  EXPECT_LT(CountColour(Shot("intro"), 0, 60, 800, 420, kGrass, 20), 5000);
   EXPECT_TRUE(Greets(Shot("menu-after-level")));
   EXPECT_TRUE(Has(run.states, "LatestLevelStory\t1")) << run.states;
   {

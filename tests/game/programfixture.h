@@ -207,6 +207,9 @@ public:
   TScript& Type(const std::string& text) { return Line("type " + text); }
   TScript& Key(const std::string& name) { return Line("key " + name); }
   TScript& Close() { return Line("close"); }
+  // A player who has not scored yet reads the two intro pages before level 1; Enter
+  // turns each.
+  TScript& PassIntro() { return Wait(1200).Key("return").Wait(800).Key("return"); }
   // The frame comes a moment later; nothing else may happen before it is drawn.
   TScript& Capture(const std::string& name) { return Line("capture " + mDir + "/" + name + ".png").Wait(300); }
   TScript& Frames(const std::string& name, int count)
