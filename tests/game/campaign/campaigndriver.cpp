@@ -21,6 +21,10 @@
 #include "playermouse.h"
 #include "screens/shbuttonspanel.h"
 #include "screens/shshopbutton.h"
+#include "screens/shshoploop.h"
+#include "screens/shupgradeslist.h"
+#include "shoppingpolicy.h"
+#include "foundation/shupgrades.h"
 #include "sys/framecapture.h"
 #include "sys/inputevent.h"
 #include "sys/timesource.h"
@@ -34,8 +38,8 @@ const int kSettleFrames = 40;
 const int kTries = 3;
 // Frames the map shows before its picture is taken, so its animations have started alike.
 const int kMapFrames = 60;
-// No upgrade is under the shop's pointer.
-const int kNoUpgrade = 23;
+// Looks at the shop in one visit: every purchase and every roll of its row is one.
+const int kShopLooks = 60;
 // One frame in this many is drawn.
 const uint64_t kDrawEvery = 25;
 // Frames one screen may stay: longer than any level with its closing time.
@@ -212,12 +216,8 @@ void TCampaignDriver::Act()
     std::fflush(stdout);
     if (screen == "page" && !mInComic) ++mComics;
     mInComic = screen == "page";
-    // One purchase a visit: coming back from the purchase panel is the same visit.
-    if (screen == "shshoploop" && mScreen != "shpanelbuy")
-    {
-      mShopTried = false;
-      mShopLooks = 0;
-    }
+    // Coming back from the purchase panel is the same visit.
+    if (screen == "shshoploop" && mScreen != "shpanelbuy") mShopLooks = 0;
     mScreen = screen;
     mScreenFrames = 0;
     mRecorded = false;
@@ -429,32 +429,41 @@ bool TCampaignDriver::Shop(TWindow* top)
     mWait = kSettleFrames;
     return skipped;
   }
-  // A few looks a visit: the hint may still be sliding away at the first.
-  if (mShopTried || ++mShopLooks > 3) return false;
+  TWindow* window = Child(top, "shshoploop");
+  TSHShopLoop* shop = window ? window->GetCast<TSHShopLoop>() : nullptr;
+  TSHUpgradesList* list = shop ? shop->GetList() : nullptr;
   TWindow* row = Child(top, "shbuttonspanel");
   TSHButtonsPanel* panel = row ? row->GetCast<TSHButtonsPanel>() : nullptr;
-  if (!panel) return false;
+  if (!list || !panel) return false;
+  if (shop->IsFadingIn()) return true;
+  // The same choices as the headless story: the policy picks from the row as it is shown.
+  // A visit looks a bounded number of times, so a purchase that never lands ends it.
+  if (++mShopLooks > kShopLooks) return false;
+  std::vector<sShopOffer> offers;
+  for (TSHShopButton* button : list->mButtons) offers.push_back({button->mId, button->mCost, !button->IsDisabled()});
+  const int id = TShoppingPolicy::Choose(offers, list->mCash);
+  TSHShopButton* button = list->FindButton(id);
+  if (!button) return false;
+  // Out of the row's room: the arrow brings it round.
+  if (!button->IsVisible()) return Press(top, "left_arrow");
   const TDrawSpec identity(TVec2(0, 0), 1.0f, 1.0f, 0);
-  const int before = UpgradesOf(TUserData::GetInstance()->mWorkData);
-  for (TSHShopButton* button : panel->GetButtons())
-  {
-    if (!button->IsVisible() || button->IsDisabled()) continue;
-    for (int y = 0; y < 600; y += 6)
-      for (int x = 0; x < 800; x += 6)
-      {
-        const TPoint at{x, y};
-        if (!button->HitTest(at, identity)) continue;
-        Send(sys::TInputEvent::kMouseMove, at);
-        if (TSHButtonsPanel::msUpgradeId == kNoUpgrade) continue;
-        Send(sys::TInputEvent::kMouseDown, at);
-        Send(sys::TInputEvent::kMouseUp, at);
-        mWait = kSettleFrames / 2;
-        (void)before;
-        mShopTried = true;
-        ++mPurchases;
-        return true;
-      }
-  }
+  for (int y = 0; y < 600; y += 6)
+    for (int x = 0; x < 800; x += 6)
+    {
+      const TPoint at{x, y};
+      if (!button->HitTest(at, identity)) continue;
+      Send(sys::TInputEvent::kMouseMove, at);
+      if (TSHButtonsPanel::msUpgradeId != id) continue;
+      if (std::getenv("CAMPAIGN_TRACE"))
+        std::printf("campaign trace: before level %u the shop sells %s for %d of %lld\n",
+                    TUserData::GetInstance()->GetCurrLevelNum(), TSHUpgrades::msXmlTag[id].c_str(), button->mCost,
+                    (long long)list->mCash);
+      Send(sys::TInputEvent::kMouseDown, at);
+      Send(sys::TInputEvent::kMouseUp, at);
+      mWait = kSettleFrames / 2;
+      ++mPurchases;
+      return true;
+    }
   return false;
 }
 
@@ -484,7 +493,9 @@ bool TCampaignDriver::PlayLevel()
   sPlayerAction action = mPlayer->Next(*level);
   if (action.kind == sPlayerAction::kNone) return false;
   std::string failure;
-  mPlayerMouse->Perform(*level, action, &failure);
+  if (!mPlayerMouse->Perform(*level, action, &failure) && std::getenv("CAMPAIGN_TRACE"))
+    std::printf("campaign trace: frame %llu, level %u: %s (action %d)\n", (unsigned long long)mFrames,
+                TUserData::GetInstance()->GetCurrLevelNum(), failure.c_str(), int(action.kind));
   return true;
 }
 

@@ -120,7 +120,6 @@ private:
   int mComics = 0;
   bool mInComic = false;
   int mPurchases = 0;
-  bool mShopTried = false;
   int mShopLooks = 0;
   int mTutorialsSkipped = 0;
   int mFailsInARow = 0;
