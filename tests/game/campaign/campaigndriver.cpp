@@ -11,9 +11,12 @@
 #include "core/ui/modalwindow.h"
 #include "core/ui/windowmanager.h"
 #include "foundation/gameloop.h"
+#include "foundation/gamenames.h"
 #include "foundation/leveldata.h"
+#include "foundation/settings.h"
 #include "foundation/userdata.h"
 #include "level/gvepanelupgrade.h"
+#include "mac/hbhiscores.h"
 #include "level/gvgameloop.h"
 #include "level/gvlevel.h"
 #include "level/gvpaneltutorial.h"
@@ -183,6 +186,13 @@ void TCampaignDriver::Act()
 {
   TWindowManager* windows = TWindowManager::GetInstance();
   TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
+  if (std::getenv("CAMPAIGN_TRACE") && windows)
+  {
+    std::string names;
+    for (TModalWindow* m : windows->GetModalStack()) names += " '" + std::string(m->GetName().c_str()) + "'";
+    if (names != mModals) std::printf("campaign trace: frame %llu, modal stack%s\n", (unsigned long long)mFrames, names.c_str());
+    mModals = names;
+  }
   if (!top) return;
   TUserData* user = TUserData::GetInstance();
 
@@ -244,14 +254,23 @@ void TCampaignDriver::Act()
   }
   if (screen == "gameloop")
   {
-    // A story cut short ends where the next level or the shop would begin: through the
-    // window's close button and the quit dialog.
+    // A story cut short is left in the next level, as a player leaves it: Escape, then the
+    // pause panel's main-menu button; the run ends from the menu.
     TGVGameLoop* window = LevelWindow();
     const bool running = window && window->GetLevel() && !window->IsFadingIn() && !window->IsFadingOut() &&
                          !window->GetLevel()->Finished();
     if (running && LeavingStory() && !mQuitting)
     {
-      EndEarly();
+      if (mScreenFrames % kSettleFrames == 0)
+      {
+        sys::TInputEvent escape;
+        escape.kind = sys::TInputEvent::kKeyDown;
+        escape.character = 27;
+        mEvents->Push(escape);
+        escape.kind = sys::TInputEvent::kKeyUp;
+        mEvents->Push(escape);
+        mLoop->HandleWaitingEvents();
+      }
       return;
     }
     PlayLevel();
@@ -284,8 +303,6 @@ void TCampaignDriver::Act()
     Press(top, "buy");
     (void)before;
   }
-  else if (screen == "gvpanelstart" && LeavingStory())
-    EndEarly();
   else if (screen == "gvpanelstart" || screen == "gvepanelstart")
     Press(top, "start");
   else if (screen == "gvpanelwin" || screen == "gvpanelfail")
@@ -385,7 +402,7 @@ void TCampaignDriver::Act()
   }
   else if (screen == "mainmenu")
   {
-    if (mMapCaptured)
+    if (mMapCaptured || (StoryDone() && mLastLevel < TUserData::kLevelCount))
       Quit(top);
     else
       Press(top, "play");
@@ -399,16 +416,6 @@ void TCampaignDriver::CaptureMap()
   sys::RequestFrameCapture(mFolder + (mRun == kRestart ? "/map-restart.png" : "/map-campaign.png"));
   mMapCaptured = true;
   mWait = kSettleFrames;
-}
-
-void TCampaignDriver::EndEarly()
-{
-  if (mQuitting) return;
-  mRecordAtEnd = Record();
-  mQuitting = true;
-  sys::TInputEvent close;
-  close.kind = sys::TInputEvent::kWindowClose;
-  mEvents->Push(close);
 }
 
 void TCampaignDriver::Quit(TWindow* top)
@@ -525,6 +532,28 @@ std::string TCampaignDriver::Record()
   for (int w = 0; w < 5; ++w)
     for (int d = 0; d < TUserData::kDifficultyCount; ++d)
       if (user->mEndlessBest[w][d]) out << "endless" << w + 1 << "." << d + 1 << " " << user->mEndlessBest[w][d] << "\n";
+  // The player's best row in each local hiscore table; the tables are looked at under their
+  // game modes and the game's own mode is set back.
+  if (TSettings* settings = TSettings::GetInstance())
+    if (THbHiscores* hiscores = settings->GetHiscores())
+    {
+      const str player = settings->GetCurrentUserName();
+      for (int mode = 0; mode < kGameModeCount; ++mode)
+      {
+        hiscores->SetProperty(THbHiscores::kGameMode, HBGAMEMODENAMES[mode]);
+        int best = 0;
+        for (int row = 0; row < hiscores->GetScoreCount(true); ++row)
+        {
+          char name[64] = {};
+          int score = 0;
+          if (hiscores->GetScore(true, row, nullptr, name, sizeof name, nullptr, &score, nullptr, 0) &&
+              player == str(name) && score > best)
+            best = score;
+        }
+        out << "hiscore" << mode << " " << best << "\n";
+      }
+      hiscores->SetProperty(THbHiscores::kGameMode, HBGAMEMODENAMES[settings->GetCurrentGameMode()]);
+    }
   out << "highlevel " << user->mHighLevel << "\n";
   out << "won " << won << "\n";
   out << "expert " << expert << "\n";
