@@ -169,10 +169,12 @@ void TCampaignDriver::OnFrame(TGameLoop& loop)
   mLoop = &loop;
   mClock->Advance(kFrameMs);
   ++mFrames;
-  // Drawing is what costs: in play only every few frames are drawn; the other screens (the
-  // loader among them, which loads as it draws) draw every frame.
+  // Drawing is what costs, and nothing the driver looks at waits for it: only every few
+  // frames are drawn, but for the loader, which loads as it draws, and the map, whose
+  // picture is taken.
+  const bool drawAlways = mScreen.empty() || mScreen == "map";
   if (TWindowManager* windows = TWindowManager::GetInstance())
-    windows->SetDrawingSuspended(mScreen == "gameloop" && mFrames % kDrawEvery != 0);
+    windows->SetDrawingSuspended(!drawAlways && mFrames % kDrawEvery != 0);
   if (mFinished) return;
   if (mWait > 0)
   {
@@ -402,7 +404,7 @@ void TCampaignDriver::Act()
   }
   else if (screen == "mainmenu")
   {
-    if (mMapCaptured || (StoryDone() && mLastLevel < TUserData::kLevelCount))
+    if (mMapCaptured || (mRun == kCampaign && StoryDone() && mLastLevel < TUserData::kLevelCount))
       Quit(top);
     else
       Press(top, "play");
