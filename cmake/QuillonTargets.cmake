@@ -34,6 +34,7 @@ endfunction()
 
 # Every *_test.cpp in DIR becomes one GoogleTest program linked to LIBS.
 # Tests run with the headless SDL drivers so GL and audio tests need no display.
+# QUILLON_TEST_TIMEOUT, when set by the caller, is the seconds each of the tests may take.
 function(quillon_add_tests dir)
   file(GLOB _tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   foreach(_src IN LISTS _tests)
@@ -47,9 +48,14 @@ function(quillon_add_tests dir)
     # discovered tests keeps only its first entry.
     set_target_properties(${_name} PROPERTIES CROSSCOMPILING_EMULATOR
       "env;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+    set(_properties)
+    if(QUILLON_TEST_TIMEOUT)
+      set(_properties PROPERTIES TIMEOUT ${QUILLON_TEST_TIMEOUT})
+    endif()
     gtest_discover_tests(${_name}
       DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      ${_properties})
   endforeach()
 endfunction()
 

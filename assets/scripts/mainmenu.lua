@@ -25,8 +25,11 @@ local function Play()
     CreateNewUser( name )
   end
   SetCurrentGameMode( 0 )
+  local depth = GetWindowDepth()
   DoModal( "scripts/map.lua" )
-  if first then CloseWindow( "refresh" ) end
+  -- A level left for the main menu takes this menu with it; closing again would close the
+  -- screen below it and leave the game with no window.
+  if first and GetWindowDepth() == depth then CloseWindow( "refresh" ) end
 end
 
 local function ChangePlayer()

@@ -8,6 +8,7 @@
 #include "core/gfx/sprite.h"
 #include "core/io/stringtable.h"
 #include "core/ui/button.h"
+#include "core/ui/modalwindow.h"
 #include "core/ui/text.h"
 #include "core/ui/windowmanager.h"
 #include "core/ui/windowstyle.h"
@@ -368,5 +369,8 @@ void TMap::Draw()
 void TMap::SetDifficulty(int mode)
 {
   EnableRestaurantButtons(false);
-  RunLua(this, str::getFormatted(kEndlessStartText, mode));
+  // The swap clears the modal holding the map, so the loader is made in that modal, not in
+  // the map it destroys.
+  TWindowManager* windows = TWindowManager::GetInstance();
+  RunLua(windows ? windows->GetTopModalWindow() : nullptr, str::getFormatted(kEndlessStartText, mode));
 }

@@ -69,6 +69,20 @@ int Tomato(const TPngImage& image, unsigned l, unsigned t, unsigned r, unsigned 
 
 }  // namespace
 
+// A new player's first map visit, left from its level through the pause panel's main-menu
+// button: the menu the name entry came from is gone with the level, and a new one greets.
+TEST_F(GastrovaScreens, ANewPlayersFirstLevelLeftThroughThePausePanelBringsTheMenuBack)
+{
+  TScript script = Script(true);
+  script.Wait(3000).Click(kPlay[0], kPlay[1]).Wait(1000).Type("Cy").Wait(300);
+  script.Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(1500);
+  script.Click(kMapPlay[0], kMapPlay[1]).Wait(6000).Key("return").Wait(2500);
+  script.Key("escape").Wait(1000).Click(kDialogRightButton[0], kDialogRightButton[1]).Wait(3000);
+  script.Capture("menu-after-first-level");
+  Run("first-level", script);
+  EXPECT_TRUE(Greets(Shot("menu-after-first-level")));
+}
+
 TEST_F(GastrovaScreens, PlayersMapLevelAndOptionsThroughTheRealScreens)
 {
   // Run 1: the first player names herself through Play and sees the map; a second

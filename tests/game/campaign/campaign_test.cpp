@@ -70,10 +70,10 @@ int Differing(const TPngImage& a, const TPngImage& b)
 
 TEST(Campaign, TheStoryAndTheEndlessGamesArePlayedAndARestartShowsTheSameMap)
 {
-  // CAMPAIGN_LEVELS=50 plays the whole story and the endless games; by default the story
-  // ends after the first shop visit, so the suite keeps its time.
+  // The build chooses how much of the story is played (all of it but in the slow sanitizer
+  // flavour, which plays the first restaurant); CAMPAIGN_LEVELS overrides it.
   const char* limit = std::getenv("CAMPAIGN_LEVELS");
-  const unsigned lastLevel = limit ? unsigned(std::atoi(limit)) : 2;
+  const unsigned lastLevel = limit ? unsigned(std::atoi(limit)) : GASTROVA_CAMPAIGN_LEVELS;
   const bool whole = lastLevel >= 50;
   std::string home = testing::TempDir() + "gastrova_campaign_XXXXXX";
   ASSERT_NE(mkdtemp(&home[0]), nullptr);
@@ -106,6 +106,12 @@ TEST(Campaign, TheStoryAndTheEndlessGamesArePlayedAndARestartShowsTheSameMap)
                              Number(first, "endlessscore" + std::to_string(d));
     EXPECT_TRUE(stored) << "the endless best of difficulty " << d;
   }
+  // The local hiscore tables hold the story's total and each endless game's score under the
+  // player's name.
+  EXPECT_EQ(Number(first, "hiscore0"), Number(first, "score")) << "the story's table";
+  for (int d = 1; d <= Number(first, "endlessgames"); ++d)
+    EXPECT_EQ(Number(first, "hiscore" + std::to_string(d)), Number(first, "endlessscore" + std::to_string(d)))
+      << "the table of endless difficulty " << d;
   // The first medal is the story's end.
   if (won == 50)
   {
@@ -120,7 +126,7 @@ TEST(Campaign, TheStoryAndTheEndlessGamesArePlayedAndARestartShowsTheSameMap)
   for (const auto& entry : first)
   {
     const std::string& key = entry.first;
-    if (key.rfind("level", 0) == 0 || key.rfind("medal", 0) == 0 || (key.rfind("endless", 0) == 0 && key.find('.') != std::string::npos) ||
+    if (key.rfind("level", 0) == 0 || key.rfind("medal", 0) == 0 || key.rfind("hiscore", 0) == 0 || (key.rfind("endless", 0) == 0 && key.find('.') != std::string::npos) ||
         key == "highlevel" || key == "won" || key == "expert" || key == "score" || key == "cash" || key == "upgrades")
     {
       EXPECT_EQ(again.count(key) ? again.at(key) : std::string("(none)"), entry.second) << key;

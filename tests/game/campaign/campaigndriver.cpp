@@ -11,16 +11,23 @@
 #include "core/ui/modalwindow.h"
 #include "core/ui/windowmanager.h"
 #include "foundation/gameloop.h"
+#include "foundation/gamenames.h"
 #include "foundation/leveldata.h"
+#include "foundation/settings.h"
+#include "foundation/shupgrades.h"
 #include "foundation/userdata.h"
 #include "level/gvepanelupgrade.h"
 #include "level/gvgameloop.h"
 #include "level/gvlevel.h"
 #include "level/gvpaneltutorial.h"
 #include "level/tutorialpanel.h"
+#include "mac/hbhiscores.h"
 #include "playermouse.h"
 #include "screens/shbuttonspanel.h"
 #include "screens/shshopbutton.h"
+#include "screens/shshoploop.h"
+#include "screens/shupgradeslist.h"
+#include "shoppingpolicy.h"
 #include "sys/framecapture.h"
 #include "sys/inputevent.h"
 #include "sys/timesource.h"
@@ -34,8 +41,8 @@ const int kSettleFrames = 40;
 const int kTries = 3;
 // Frames the map shows before its picture is taken, so its animations have started alike.
 const int kMapFrames = 60;
-// No upgrade is under the shop's pointer.
-const int kNoUpgrade = 23;
+// Looks at the shop in one visit: every purchase and every roll of its row is one.
+const int kShopLooks = 60;
 // One frame in this many is drawn.
 const uint64_t kDrawEvery = 25;
 // Frames one screen may stay: longer than any level with its closing time.
@@ -162,10 +169,12 @@ void TCampaignDriver::OnFrame(TGameLoop& loop)
   mLoop = &loop;
   mClock->Advance(kFrameMs);
   ++mFrames;
-  // Drawing is what costs: in play only every few frames are drawn; the other screens (the
-  // loader among them, which loads as it draws) draw every frame.
+  // Drawing is what costs, and nothing the driver looks at waits for it: only every few
+  // frames are drawn, but for the loader, which loads as it draws, and the map, whose
+  // picture is taken.
+  const bool drawAlways = mScreen.empty() || mScreen == "map";
   if (TWindowManager* windows = TWindowManager::GetInstance())
-    windows->SetDrawingSuspended(mScreen == "gameloop" && mFrames % kDrawEvery != 0);
+    windows->SetDrawingSuspended(!drawAlways && mFrames % kDrawEvery != 0);
   if (mFinished) return;
   if (mWait > 0)
   {
@@ -179,6 +188,13 @@ void TCampaignDriver::Act()
 {
   TWindowManager* windows = TWindowManager::GetInstance();
   TModalWindow* top = windows ? windows->GetTopModalWindow() : nullptr;
+  if (std::getenv("CAMPAIGN_TRACE") && windows)
+  {
+    std::string names;
+    for (TModalWindow* m : windows->GetModalStack()) names += " '" + std::string(m->GetName().c_str()) + "'";
+    if (names != mModals) std::printf("campaign trace: frame %llu, modal stack%s\n", (unsigned long long)mFrames, names.c_str());
+    mModals = names;
+  }
   if (!top) return;
   TUserData* user = TUserData::GetInstance();
 
@@ -212,12 +228,8 @@ void TCampaignDriver::Act()
     std::fflush(stdout);
     if (screen == "page" && !mInComic) ++mComics;
     mInComic = screen == "page";
-    // One purchase a visit: coming back from the purchase panel is the same visit.
-    if (screen == "shshoploop" && mScreen != "shpanelbuy")
-    {
-      mShopTried = false;
-      mShopLooks = 0;
-    }
+    // Coming back from the purchase panel is the same visit.
+    if (screen == "shshoploop" && mScreen != "shpanelbuy") mShopLooks = 0;
     mScreen = screen;
     mScreenFrames = 0;
     mRecorded = false;
@@ -244,14 +256,23 @@ void TCampaignDriver::Act()
   }
   if (screen == "gameloop")
   {
-    // A story cut short ends where the next level or the shop would begin: through the
-    // window's close button and the quit dialog.
+    // A story cut short is left in the next level, as a player leaves it: Escape, then the
+    // pause panel's main-menu button; the run ends from the menu.
     TGVGameLoop* window = LevelWindow();
     const bool running = window && window->GetLevel() && !window->IsFadingIn() && !window->IsFadingOut() &&
                          !window->GetLevel()->Finished();
     if (running && LeavingStory() && !mQuitting)
     {
-      EndEarly();
+      if (mScreenFrames % kSettleFrames == 0)
+      {
+        sys::TInputEvent escape;
+        escape.kind = sys::TInputEvent::kKeyDown;
+        escape.character = 27;
+        mEvents->Push(escape);
+        escape.kind = sys::TInputEvent::kKeyUp;
+        mEvents->Push(escape);
+        mLoop->HandleWaitingEvents();
+      }
       return;
     }
     PlayLevel();
@@ -284,8 +305,6 @@ void TCampaignDriver::Act()
     Press(top, "buy");
     (void)before;
   }
-  else if (screen == "gvpanelstart" && LeavingStory())
-    EndEarly();
   else if (screen == "gvpanelstart" || screen == "gvepanelstart")
     Press(top, "start");
   else if (screen == "gvpanelwin" || screen == "gvpanelfail")
@@ -385,7 +404,7 @@ void TCampaignDriver::Act()
   }
   else if (screen == "mainmenu")
   {
-    if (mMapCaptured)
+    if (mMapCaptured || (mRun == kCampaign && StoryDone() && mLastLevel < TUserData::kLevelCount))
       Quit(top);
     else
       Press(top, "play");
@@ -399,16 +418,6 @@ void TCampaignDriver::CaptureMap()
   sys::RequestFrameCapture(mFolder + (mRun == kRestart ? "/map-restart.png" : "/map-campaign.png"));
   mMapCaptured = true;
   mWait = kSettleFrames;
-}
-
-void TCampaignDriver::EndEarly()
-{
-  if (mQuitting) return;
-  mRecordAtEnd = Record();
-  mQuitting = true;
-  sys::TInputEvent close;
-  close.kind = sys::TInputEvent::kWindowClose;
-  mEvents->Push(close);
 }
 
 void TCampaignDriver::Quit(TWindow* top)
@@ -429,32 +438,41 @@ bool TCampaignDriver::Shop(TWindow* top)
     mWait = kSettleFrames;
     return skipped;
   }
-  // A few looks a visit: the hint may still be sliding away at the first.
-  if (mShopTried || ++mShopLooks > 3) return false;
+  TWindow* window = Child(top, "shshoploop");
+  TSHShopLoop* shop = window ? window->GetCast<TSHShopLoop>() : nullptr;
+  TSHUpgradesList* list = shop ? shop->GetList() : nullptr;
   TWindow* row = Child(top, "shbuttonspanel");
   TSHButtonsPanel* panel = row ? row->GetCast<TSHButtonsPanel>() : nullptr;
-  if (!panel) return false;
+  if (!list || !panel) return false;
+  if (shop->IsFadingIn()) return true;
+  // The same choices as the headless story: the policy picks from the row as it is shown.
+  // A visit looks a bounded number of times, so a purchase that never lands ends it.
+  if (++mShopLooks > kShopLooks) return false;
+  std::vector<sShopOffer> offers;
+  for (TSHShopButton* button : list->mButtons) offers.push_back({button->mId, button->mCost, !button->IsDisabled()});
+  const int id = TShoppingPolicy::Choose(offers, list->mCash);
+  TSHShopButton* button = list->FindButton(id);
+  if (!button) return false;
+  // Out of the row's room: the arrow brings it round.
+  if (!button->IsVisible()) return Press(top, "left_arrow");
   const TDrawSpec identity(TVec2(0, 0), 1.0f, 1.0f, 0);
-  const int before = UpgradesOf(TUserData::GetInstance()->mWorkData);
-  for (TSHShopButton* button : panel->GetButtons())
-  {
-    if (!button->IsVisible() || button->IsDisabled()) continue;
-    for (int y = 0; y < 600; y += 6)
-      for (int x = 0; x < 800; x += 6)
-      {
-        const TPoint at{x, y};
-        if (!button->HitTest(at, identity)) continue;
-        Send(sys::TInputEvent::kMouseMove, at);
-        if (TSHButtonsPanel::msUpgradeId == kNoUpgrade) continue;
-        Send(sys::TInputEvent::kMouseDown, at);
-        Send(sys::TInputEvent::kMouseUp, at);
-        mWait = kSettleFrames / 2;
-        (void)before;
-        mShopTried = true;
-        ++mPurchases;
-        return true;
-      }
-  }
+  for (int y = 0; y < 600; y += 6)
+    for (int x = 0; x < 800; x += 6)
+    {
+      const TPoint at{x, y};
+      if (!button->HitTest(at, identity)) continue;
+      Send(sys::TInputEvent::kMouseMove, at);
+      if (TSHButtonsPanel::msUpgradeId != id) continue;
+      if (std::getenv("CAMPAIGN_TRACE"))
+        std::printf("campaign trace: before level %u the shop sells %s for %d of %lld\n",
+                    TUserData::GetInstance()->GetCurrLevelNum(), TSHUpgrades::msXmlTag[id].c_str(), button->mCost,
+                    (long long)list->mCash);
+      Send(sys::TInputEvent::kMouseDown, at);
+      Send(sys::TInputEvent::kMouseUp, at);
+      mWait = kSettleFrames / 2;
+      ++mPurchases;
+      return true;
+    }
   return false;
 }
 
@@ -484,7 +502,9 @@ bool TCampaignDriver::PlayLevel()
   sPlayerAction action = mPlayer->Next(*level);
   if (action.kind == sPlayerAction::kNone) return false;
   std::string failure;
-  mPlayerMouse->Perform(*level, action, &failure);
+  if (!mPlayerMouse->Perform(*level, action, &failure) && std::getenv("CAMPAIGN_TRACE"))
+    std::printf("campaign trace: frame %llu, level %u: %s (action %d)\n", (unsigned long long)mFrames,
+                TUserData::GetInstance()->GetCurrLevelNum(), failure.c_str(), int(action.kind));
   return true;
 }
 
@@ -514,6 +534,28 @@ std::string TCampaignDriver::Record()
   for (int w = 0; w < 5; ++w)
     for (int d = 0; d < TUserData::kDifficultyCount; ++d)
       if (user->mEndlessBest[w][d]) out << "endless" << w + 1 << "." << d + 1 << " " << user->mEndlessBest[w][d] << "\n";
+  // The player's best row in each local hiscore table; the tables are looked at under their
+  // game modes and the game's own mode is set back.
+  if (TSettings* settings = TSettings::GetInstance())
+    if (THbHiscores* hiscores = settings->GetHiscores())
+    {
+      const str player = settings->GetCurrentUserName();
+      for (int mode = 0; mode < kGameModeCount; ++mode)
+      {
+        hiscores->SetProperty(THbHiscores::kGameMode, HBGAMEMODENAMES[mode]);
+        int best = 0;
+        for (int row = 0; row < hiscores->GetScoreCount(true); ++row)
+        {
+          char name[64] = {};
+          int score = 0;
+          if (hiscores->GetScore(true, row, nullptr, name, sizeof name, nullptr, &score, nullptr, 0) &&
+              player == str(name) && score > best)
+            best = score;
+        }
+        out << "hiscore" << mode << " " << best << "\n";
+      }
+      hiscores->SetProperty(THbHiscores::kGameMode, HBGAMEMODENAMES[settings->GetCurrentGameMode()]);
+    }
   out << "highlevel " << user->mHighLevel << "\n";
   out << "won " << won << "\n";
   out << "expert " << expert << "\n";

@@ -91,8 +91,6 @@ private:
   bool Shop(TWindow* top);
   void CaptureMap();
   void Quit(TWindow* top);
-  // Leaves a story cut short by CAMPAIGN_LEVELS through the quit dialog.
-  void EndEarly();
   bool StoryDone() const;
   // The story is done but a story level is up.
   bool LeavingStory() const;
@@ -106,6 +104,8 @@ private:
   uint64_t mFrames = 0;
   int mWait = 0;
   std::string mScreen;
+  // The modal windows' names, for the trace.
+  std::string mModals;
   int mScreenFrames = 0;
   bool mRecorded = false;
   bool mClosing = false;
@@ -120,7 +120,6 @@ private:
   int mComics = 0;
   bool mInComic = false;
   int mPurchases = 0;
-  bool mShopTried = false;
   int mShopLooks = 0;
   int mTutorialsSkipped = 0;
   int mFailsInARow = 0;

@@ -83,12 +83,14 @@ int main(int argc, char** argv)
     const size_t from = at + key.size() + 1;
     return record.substr(from, end == std::string::npos ? std::string::npos : end - from);
   };
+  std::string endless;
+  for (int score : driver.GetEndlessScores()) endless += (endless.empty() ? "" : " ") + std::to_string(score);
   std::printf("campaign %s: levels won %d of %zu played (story ends at %u), expert levels %d, cash %s, medals %s,"
-              " upgrades %s, comics %d, purchases %d, tutorials skipped %d, endless games %zu, game time %.0f s,"
-              " %llu frames, time %.1f s\n",
+              " upgrades %s, comics %d, purchases %d, tutorials skipped %d, endless scores (%s), story score %s,"
+              " game time %.0f s, %llu frames, time %.1f s\n",
               mode.c_str(), won, driver.GetResults().size(), lastLevel, expert, value("cash").c_str(),
               value("medals").c_str(), value("upgrades").c_str(), driver.GetComics(), driver.GetPurchases(),
-              driver.GetTutorialsSkipped(), driver.GetEndlessScores().size(),
+              driver.GetTutorialsSkipped(), endless.empty() ? "none" : endless.c_str(), value("score").c_str(),
               driver.GetFrames() * TCampaignDriver::kFrameMs / 1000.0, (unsigned long long)driver.GetFrames(),
               seconds);
   for (const std::string& note : driver.GetNotes()) std::printf("campaign: %s\n", note.c_str());

@@ -275,11 +275,15 @@ TEST_F(MapTest, TheEndlessMapNamesTheRestaurantUnderThePointer)
 TEST_F(MapTest, ADifficultyStartsTheEndlessGameThroughTheLoader)
 {
   Progress(12, 11);
-  Lua("function SwapToModal( file ) gSwapped = file end");
+  // The swap clears the modal the map is in and makes the next screen there.
+  Lua("function SwapToModal( file ) gSwapped = file ClearModalChildren() "
+      "MakeDialog{ Window{ name = 'next', x = 0, y = 0, w = 800, h = 600 } } end");
   Make();
   User()->mWorlds[0] = 1;
   Lua("SetDifficulty( 3 )");
   EXPECT_EQ(Global("gSwapped"), "'scripts/loader.lua'");
+  EXPECT_EQ(Find<TMap>("map"), nullptr);
+  EXPECT_NE(Find<TWindow>("next"), nullptr) << "the next screen was made in the map it replaced";
   EXPECT_EQ(User()->GetCurrGameMode(), TUserData::kEndlessHard);
   EXPECT_EQ(User()->GetCurrLevelNum(), 11u);
   EXPECT_EQ(TUtils::GetInstance()->mLoadPart, int(TUtils::kLoadGame));
