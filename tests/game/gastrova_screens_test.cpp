@@ -76,7 +76,7 @@ TEST_F(GastrovaScreens, ANewPlayersFirstLevelLeftThroughThePausePanelBringsTheMe
   TScript script = Script(true);
   script.Wait(3000).Click(kPlay[0], kPlay[1]).Wait(1000).Type("Cy").Wait(300);
   script.Click(kDialogLeftButton[0], kDialogLeftButton[1]).Wait(1500);
-  script.Click(kMapPlay[0], kMapPlay[1]).Wait(6000).Key("return").Wait(2500);
+  script.Click(kMapPlay[0], kMapPlay[1]).PassIntro().Wait(6000).Key("return").Wait(2500);
   script.Key("escape").Wait(1000).Click(kDialogRightButton[0], kDialogRightButton[1]).Wait(3000);
   script.Capture("menu-after-first-level");
   Run("first-level", script);

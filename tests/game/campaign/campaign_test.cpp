@@ -91,8 +91,9 @@ TEST(Campaign, TheStoryAndTheEndlessGamesArePlayedAndARestartShowsTheSameMap)
     EXPECT_GT(Number(first, "purchases"), 0);
     EXPECT_GT(Number(first, "upgrades"), 0);
   }
-  // A comic follows each restaurant's last level won.
-  EXPECT_EQ(Number(first, "comics"), int(won / 10));
+  // The intro comic comes before the first level, and a comic follows each restaurant's
+  // last level won.
+  EXPECT_EQ(Number(first, "comics"), 1 + int(won / 10));
   if (whole)
   {
     EXPECT_EQ(Number(first, "endlessgames"), 3);
