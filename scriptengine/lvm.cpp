@@ -437,6 +437,51 @@ static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, 
   }
 }
 
+// Machine variants.
+
+int luaV_variant(const Proto *f, Instruction i) {
+  const OpCode op = GET_OPCODE(i);
+  const int b = GETARG_B(i);
+  const int c = GETARG_C(i);
+  // B and C are register numbers unless the opcode takes a constant there.
+  const bool breg = !testOpMode(op, OpModeBrk) || b < MAXSTACK;
+  const bool creg = !testOpMode(op, OpModeCrk) || c < MAXSTACK;
+  const bool bnum = !breg && ttisnumber(f->k + b - MAXSTACK);
+  const bool bstr = !breg && ttisstring(f->k + b - MAXSTACK);
+  const bool cnum = !creg && ttisnumber(f->k + c - MAXSTACK);
+  const bool cstr = !creg && ttisstring(f->k + c - MAXSTACK);
+  int v = -1;
+  // Arithmetic and order: both registers, or a register and a number constant.
+#define ARITH(o) \
+  case OP_##o: v = !breg ? -1 : creg ? OP_##o##_RR : cnum ? OP_##o##_RN : -1; break;
+  switch (op) {
+    ARITH(ADD)
+    ARITH(SUB)
+    ARITH(MUL)
+    ARITH(DIV)
+    case OP_LT: v = breg ? (creg ? OP_LT_RR : cnum ? OP_LT_RN : -1) : (bnum && creg ? OP_LT_NR : -1); break;
+    case OP_LE: v = breg ? (creg ? OP_LE_RR : cnum ? OP_LE_RN : -1) : (bnum && creg ? OP_LE_NR : -1); break;
+    case OP_EQ: v = !breg ? -1 : creg ? OP_EQ_RR : OP_EQ_RK; break;
+    case OP_GETTABLE: v = creg ? OP_GETTABLE_R : cstr ? OP_GETTABLE_S : -1; break;
+    case OP_SELF: v = cstr ? OP_SELF_S : -1; break;
+    case OP_SETTABLE: v = breg ? OP_SETTABLE_R : bstr ? OP_SETTABLE_S : -1; break;
+    default: break;
+  }
+#undef ARITH
+  return v >= 0 ? v : op;
+}
+
+void luaV_specialize(Proto *f) {
+  for (int pc = 0; pc < f->sizecode; pc++) {
+    Instruction i = f->code[pc];
+    if (GET_OPCODE(i) == OP_CLOSURE) {
+      pc += f->p[GETARG_Bx(i)]->nups;  // the upvalue pseudo-instructions stay as they are
+      continue;
+    }
+    f->code[pc] = (i & ~MASK1(SIZE_OP, 0)) | static_cast<Instruction>(luaV_variant(f, i));
+  }
+}
+
 // The interpreter.
 
 // Checks that verified code always passes.
@@ -453,6 +498,9 @@ static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, 
 #define RC(i) (base + GETARG_C(i))
 #define RKC(i) ((GETARG_C(i) < MAXSTACK) ? RC(i) : k + GETARG_C(i) - MAXSTACK)
 #define KBx(i) (k + GETARG_Bx(i))
+// Operands a machine variant knows to be constants.
+#define KB(i) (k + GETARG_B(i) - MAXSTACK)
+#define KC(i) (k + GETARG_C(i) - MAXSTACK)
 
 #define dojump(pc, i) ((pc) += (i))
 
@@ -552,7 +600,7 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
   }
 #define VM_LOOP_BEGIN \
   vmfetch();          \
-  goto *disp[GET_OPCODE(i)];
+  goto *disp[GET_RAWOP(i)];
 #define VM_LOOP_END                                                        \
   L_HOOK:                                                                  \
   if (!(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) {                   \
@@ -569,14 +617,14 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
     ra = RA(i);                                                            \
     vmrefresh(); /* the hook may have changed the hooks */                 \
   }                                                                        \
-  goto *kDispatch[GET_OPCODE(i)];                                          \
+  goto *kDispatch[GET_RAWOP(i)];                                           \
   L_BADOP:                           \
   vmerror("invalid instruction");
 #define vmcase(l) L_##l:
 #define vmbreak                \
   {                            \
     vmfetch();                 \
-    goto *disp[GET_OPCODE(i)]; \
+    goto *disp[GET_RAWOP(i)];  \
   }
 #else
 #define vmrefresh() ((void)0)
@@ -589,7 +637,7 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
 #define VM_LOOP_BEGIN \
   for (;;) {          \
     vmfetch();        \
-    switch (GET_OPCODE(i)) {
+    switch (GET_RAWOP(i)) {
 #define VM_LOOP_END                                   \
   default:                                            \
     vmerror("invalid instruction");                   \
@@ -598,6 +646,64 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
 #define vmcase(l) case l:
 #define vmbreak break
 #endif
+
+// Arithmetic on two numbers in place, anything else through Arith.
+#define vm_arith(B, C, numbers, op, event)        \
+  {                                               \
+    TObject *rb = B;                              \
+    TObject *rc = C;                              \
+    if (vm_likely(numbers)) {                     \
+      setnvalue(ra, nvalue(rb) op nvalue(rc));    \
+    } else {                                      \
+      Protect(Arith(L, ra, rb, rc, event));       \
+    }                                             \
+    vmbreak;                                      \
+  }
+
+// A test followed by its jump: the jump is taken when the result equals A.
+#define vm_testjump(res)                 \
+  {                                      \
+    if ((res) != GETARG_A(i))            \
+      pc++;                              \
+    else                                 \
+      dojump(pc, GETARG_sBx(*pc) + 1);   \
+    vmbreak;                             \
+  }
+
+#define vm_order(B, C, numbers, op, slow)       \
+  {                                             \
+    TObject *rb = B;                            \
+    TObject *rc = C;                            \
+    int res;                                    \
+    if (vm_likely(numbers))                     \
+      res = nvalue(rb) op nvalue(rc);           \
+    else                                        \
+      Protect(res = slow(L, rb, rc));           \
+    vm_testjump(res)                            \
+  }
+
+// Only tables and userdata may ask __eq; other values of one type compare in place.
+#define vm_equal(B, C)                                                                \
+  {                                                                                   \
+    TObject *rb = B;                                                                  \
+    TObject *rc = C;                                                                  \
+    int res;                                                                          \
+    if (ttype(rb) != ttype(rc))                                                       \
+      res = 0;                                                                        \
+    else if (ttisnumber(rb))                                                          \
+      res = nvalue(rb) == nvalue(rc);                                                 \
+    else if (ttisnil(rb))                                                             \
+      res = 1;                                                                        \
+    else if (ttisboolean(rb))                                                         \
+      res = bvalue(rb) == bvalue(rc);                                                 \
+    else if (pvalue(rb) == pvalue(rc))                                                \
+      res = 1;                                                                        \
+    else if (!ttistable(rb) && !ttisuserdata(rb))                                     \
+      res = 0;                                                                        \
+    else                                                                              \
+      Protect(res = luaV_equalval(L, rb, rc));                                        \
+    vm_testjump(res)                                                                  \
+  }
 
 StkId luaV_execute(lua_State *L) {
   LClosure *cl;
@@ -619,11 +725,13 @@ StkId luaV_execute(lua_State *L) {
       &&L_OP_EQ,       &&L_OP_LT,       &&L_OP_LE,       &&L_OP_TEST,     &&L_OP_CALL,
       &&L_OP_TAILCALL, &&L_OP_RETURN,   &&L_OP_FORLOOP,  &&L_OP_TFORLOOP, &&L_OP_TFORPREP,
       &&L_OP_SETLIST,  &&L_OP_SETLISTO, &&L_OP_CLOSE,    &&L_OP_CLOSURE,
-      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
-      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
-      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
-      &&L_BADOP};
-  static_assert(NUM_OPCODES == 39, "the dispatch table lists every opcode");
+      &&L_OP_ADD_RR,   &&L_OP_ADD_RN,   &&L_OP_SUB_RR,   &&L_OP_SUB_RN,   &&L_OP_MUL_RR,
+      &&L_OP_MUL_RN,   &&L_OP_DIV_RR,   &&L_OP_DIV_RN,   &&L_OP_LT_RR,    &&L_OP_LT_RN,
+      &&L_OP_LT_NR,    &&L_OP_LE_RR,    &&L_OP_LE_RN,    &&L_OP_LE_NR,    &&L_OP_EQ_RR,
+      &&L_OP_EQ_RK,    &&L_OP_GETTABLE_R, &&L_OP_GETTABLE_S, &&L_OP_SETTABLE_R,
+      &&L_OP_SETTABLE_S, &&L_OP_SELF_S,
+      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP};
+  static_assert(NUM_OPCODES == 39 && OP_VM_END == 60, "the dispatch table lists every opcode");
 #define HK &&L_HOOK
   static const void *const kHooked[64] = {
       HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK,
@@ -675,6 +783,35 @@ retentry:  // and a caller resumes here after its callee returned
         }
         vmbreak;
       }
+      vmcase(OP_GETTABLE_S) {
+        StkId rb = RB(i);
+        TObject *rc = KC(i);
+        const TObject *v;
+        if (vm_likely(ttistable(rb))) {
+          v = strfield(L, hvalue(rb), tsvalue(rc));
+          if (vm_likely(v != NULL)) {
+            setobj2s(ra, v);
+            vmbreak;
+          }
+          Protect(v = luaV_index(L, rb, rc, 0));
+        } else {
+          Protect(v = luaV_getnotable(L, rb, rc, 0));
+        }
+        setobj2s(XRA(i), v);
+        vmbreak;
+      }
+      vmcase(OP_GETTABLE_R) {
+        StkId rb = RB(i);
+        TObject *rc = RC(i);
+        if (vm_likely(ttistable(rb))) {
+          const TObject *v = arrayslot(hvalue(rb), rc);
+          if (v != NULL && !ttisnil(v)) {
+            setobj2s(ra, v);
+            vmbreak;
+          }
+        }
+      }
+        // fall through
       vmcase(OP_GETTABLE) {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
@@ -710,6 +847,32 @@ retentry:  // and a caller resumes here after its callee returned
         setobj(uv->v, ra);
         vmbreak;
       }
+      vmcase(OP_SETTABLE_S) {
+        TObject *rb = KB(i);
+        if (vm_likely(ttistable(ra))) {
+          // An existing field: __newindex is only asked about absent ones.
+          TObject *field = const_cast<TObject *>(strslot(hvalue(ra), tsvalue(rb)));
+          if (!ttisnil(field)) {
+            setobj2t(field, RKC(i));
+            vmbreak;
+          }
+        }
+        Protect(luaV_settable(L, ra, rb, RKC(i)));
+        vmbreak;
+      }
+      vmcase(OP_SETTABLE_R) {
+        TObject *rb = RB(i);
+        if (vm_likely(ttistable(ra) && ttisnumber(rb))) {
+          Table *h = hvalue(ra);
+          TObject *slot = arrayslot(h, rb);
+          if (slot != NULL &&
+              (!ttisnil(slot) || h->metatable == NULL || fasttm(L, h->metatable, TM_NEWINDEX) == NULL)) {
+            setobj2t(slot, RKC(i));
+            vmbreak;
+          }
+        }
+      }
+        // fall through
       vmcase(OP_SETTABLE) {
         TObject *rb = RKB(i);
         if (ttistable(ra)) {
@@ -736,6 +899,24 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_NEWTABLE) {
         int b = fb2int(GETARG_B(i));
         Protect(sethvalue(ra, luaH_new(L, b, GETARG_C(i))); luaC_checkGC(L));
+        vmbreak;
+      }
+      vmcase(OP_SELF_S) {
+        StkId rb = RB(i);
+        TObject *rc = KC(i);
+        const TObject *v;
+        setobjs2s(ra + 1, rb);
+        if (vm_likely(ttistable(rb))) {
+          v = strfield(L, hvalue(rb), tsvalue(rc));
+          if (vm_likely(v != NULL)) {
+            setobj2s(ra, v);
+            vmbreak;
+          }
+          Protect(v = luaV_index(L, rb, rc, 0));
+        } else {
+          Protect(v = luaV_getnotable(L, rb, rc, 0));
+        }
+        setobj2s(XRA(i), v);
         vmbreak;
       }
       vmcase(OP_SELF) {
@@ -765,46 +946,18 @@ retentry:  // and a caller resumes here after its callee returned
         setobj2s(XRA(i), v);
         vmbreak;
       }
-      vmcase(OP_ADD) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
-          setnvalue(ra, nvalue(rb) + nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_ADD));
-        }
-        vmbreak;
-      }
-      vmcase(OP_SUB) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
-          setnvalue(ra, nvalue(rb) - nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_SUB));
-        }
-        vmbreak;
-      }
-      vmcase(OP_MUL) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
-          setnvalue(ra, nvalue(rb) * nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_MUL));
-        }
-        vmbreak;
-      }
-      vmcase(OP_DIV) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
-          setnvalue(ra, nvalue(rb) / nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_DIV));
-        }
-        vmbreak;
-      }
+      vmcase(OP_ADD_RR) vm_arith(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), +, TM_ADD)
+      vmcase(OP_ADD_RN) vm_arith(RB(i), KC(i), ttisnumber(rb), +, TM_ADD)
+      vmcase(OP_ADD) vm_arith(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), +, TM_ADD)
+      vmcase(OP_SUB_RR) vm_arith(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), -, TM_SUB)
+      vmcase(OP_SUB_RN) vm_arith(RB(i), KC(i), ttisnumber(rb), -, TM_SUB)
+      vmcase(OP_SUB) vm_arith(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), -, TM_SUB)
+      vmcase(OP_MUL_RR) vm_arith(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), *, TM_MUL)
+      vmcase(OP_MUL_RN) vm_arith(RB(i), KC(i), ttisnumber(rb), *, TM_MUL)
+      vmcase(OP_MUL) vm_arith(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), *, TM_MUL)
+      vmcase(OP_DIV_RR) vm_arith(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), /, TM_DIV)
+      vmcase(OP_DIV_RN) vm_arith(RB(i), KC(i), ttisnumber(rb), /, TM_DIV)
+      vmcase(OP_DIV) vm_arith(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), /, TM_DIV)
       vmcase(OP_BAND)
       vmcase(OP_BOR)
       vmcase(OP_SHL)
@@ -867,45 +1020,17 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_JMP)
         dojump(pc, GETARG_sBx(i));
         vmbreak;
-      vmcase(OP_EQ) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        int res;
-        Protect(res = equalobj(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmbreak;
-      }
-      vmcase(OP_LT) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        int res;
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc)))
-          res = nvalue(rb) < nvalue(rc);
-        else
-          Protect(res = luaV_lessthan(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmbreak;
-      }
-      vmcase(OP_LE) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        int res;
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc)))
-          res = nvalue(rb) <= nvalue(rc);
-        else
-          Protect(res = luaV_lessequal(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmbreak;
-      }
+      vmcase(OP_EQ_RR) vm_equal(RB(i), RC(i))
+      vmcase(OP_EQ_RK) vm_equal(RB(i), RKC(i))
+      vmcase(OP_EQ) vm_equal(RKB(i), RKC(i))
+      vmcase(OP_LT_RR) vm_order(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), <, luaV_lessthan)
+      vmcase(OP_LT_RN) vm_order(RB(i), KC(i), ttisnumber(rb), <, luaV_lessthan)
+      vmcase(OP_LT_NR) vm_order(KB(i), RC(i), ttisnumber(rc), <, luaV_lessthan)
+      vmcase(OP_LT) vm_order(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), <, luaV_lessthan)
+      vmcase(OP_LE_RR) vm_order(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), <=, luaV_lessequal)
+      vmcase(OP_LE_RN) vm_order(RB(i), KC(i), ttisnumber(rb), <=, luaV_lessequal)
+      vmcase(OP_LE_NR) vm_order(KB(i), RC(i), ttisnumber(rc), <=, luaV_lessequal)
+      vmcase(OP_LE) vm_order(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), <=, luaV_lessequal)
       vmcase(OP_TEST) {
         TObject *rb = RB(i);
         if (l_isfalse(rb) == GETARG_C(i)) {
