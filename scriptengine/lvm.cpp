@@ -1120,22 +1120,22 @@ retentry:  // and a caller resumes here after its callee returned
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
         if (L->openupval && ngcotouv(L->openupval)->v >= base) luaF_close(L, base);
-        if (!(ci->state & CI_CALLING) || (L->hookmask & LUA_MASKRET)) {
-          // The return hooks and a native caller may still look at this frame.
-          L->ci->state = CI_SAVEDPC;
-          L->ci->u.l.savedpc = pc;
-        }
-        if (!(ci->state & CI_CALLING)) return ra;  // the caller is not in this loop
-        int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
-        if (L->hookmask & LUA_MASKRET) {
-          luaD_poscall(L, nresults, ra);
-          vmrefresh();
-        } else {
+        if (vm_likely((ci->state & CI_CALLING) && !(L->hookmask & LUA_MASKRET))) {
           // The results go down to the function's slot; missing ones are nil.
+          int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
           StkId res = base - 1;
-          StkId top = L->top;
           L->ci = ci;
           L->base = ci->base;
+          if (nresults == 1 && b == 2) {  // one value returned and wanted
+            setobjs2s(res, ra);
+            L->top = ci->top;
+            goto retentry;
+          }
+          if (nresults == 0) {  // a call made for its effect
+            L->top = ci->top;
+            goto retentry;
+          }
+          StkId top = L->top;
           int wanted = nresults;
           while (wanted != 0 && ra < top) {
             setobjs2s(res, ra);
@@ -1144,8 +1144,16 @@ retentry:  // and a caller resumes here after its callee returned
             wanted--;
           }
           while (wanted-- > 0) setnilvalue(res++);
-          L->top = res;
+          L->top = nresults >= 0 ? ci->top : res;
+          goto retentry;
         }
+        // The return hooks and a native caller may still look at this frame.
+        L->ci->state = CI_SAVEDPC;
+        L->ci->u.l.savedpc = pc;
+        if (!(ci->state & CI_CALLING)) return ra;  // the caller is not in this loop
+        int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
+        luaD_poscall(L, nresults, ra);
+        vmrefresh();
         if (nresults >= 0) L->top = L->ci->top;
         goto retentry;
       }
