@@ -298,8 +298,16 @@ static const TObject *getany(Table *t, const TObject *key) {
       if (ttisnumber(gkey(n)) && nvalue(gkey(n)) == nk) return gval(n);
     return &luaO_nilobject;
   }
+  // Booleans compare their truth; other values (tables, functions, userdata, threads,
+  // light userdata) are the same when they are the same object.
+  const int tt = ttype(key);
+  if (tt == LUA_TBOOLEAN) {
+    for (Node *n = luaH_mainposition(t, key); n; n = n->next)
+      if (ttisboolean(gkey(n)) && bvalue(gkey(n)) == bvalue(key)) return gval(n);
+    return &luaO_nilobject;
+  }
   for (Node *n = luaH_mainposition(t, key); n; n = n->next)
-    if (luaO_rawequalObj(gkey(n), key)) return gval(n);
+    if (ttype(gkey(n)) == tt && gcvalue(gkey(n)) == gcvalue(key)) return gval(n);
   return &luaO_nilobject;
 }
 
