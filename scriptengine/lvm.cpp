@@ -493,14 +493,21 @@ void luaV_specialize(Proto *f) {
 #define RA(i) (base + GETARG_A(i))
 // Only after a call that may move the stack.
 #define XRA(i) (L->base + GETARG_A(i))
-#define RB(i) (base + GETARG_B(i))
-#define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
-#define RC(i) (base + GETARG_C(i))
-#define RKC(i) ((GETARG_C(i) < MAXSTACK) ? RC(i) : k + GETARG_C(i) - MAXSTACK)
+// B and C as byte offsets of 16-byte values: one shift and one mask each.
+static_assert(sizeof(TObject) == 16, "operand offsets assume 16-byte values");
+#define OFSB(i) (((i) >> (POS_B - 4)) & (MASK1(SIZE_B, 0) << 4))
+#define OFSC(i) (((i) >> (POS_C - 4)) & (MASK1(SIZE_C, 0) << 4))
+#define KOFS (MAXSTACK * 16)
+#define ATOFS(p, ofs) \
+  (reinterpret_cast<TObject *>(reinterpret_cast<char *>(p) + static_cast<ptrdiff_t>(ofs)))
+#define RB(i) ATOFS(base, OFSB(i))
+#define RKB(i) ((OFSB(i) < KOFS) ? RB(i) : KB(i))
+#define RC(i) ATOFS(base, OFSC(i))
+#define RKC(i) ((OFSC(i) < KOFS) ? RC(i) : KC(i))
 #define KBx(i) (k + GETARG_Bx(i))
 // Operands a machine variant knows to be constants.
-#define KB(i) (k + GETARG_B(i) - MAXSTACK)
-#define KC(i) (k + GETARG_C(i) - MAXSTACK)
+#define KB(i) ATOFS(k, static_cast<ptrdiff_t>(OFSB(i)) - KOFS)
+#define KC(i) ATOFS(k, static_cast<ptrdiff_t>(OFSC(i)) - KOFS)
 
 #define dojump(pc, i) ((pc) += (i))
 
