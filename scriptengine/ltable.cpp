@@ -306,7 +306,8 @@ static const TObject *getany(Table *t, const TObject *key) {
       if (ttisboolean(gkey(n)) && bvalue(gkey(n)) == bvalue(key)) return gval(n);
     return &luaO_nilobject;
   }
-  for (Node *n = luaH_mainposition(t, key); n; n = n->next)
+  // Their main position hashes the pointer (light userdata and objects alike).
+  for (Node *n = hashpointer(t, pvalue(key)); n; n = n->next)
     if (ttype(gkey(n)) == tt && gcvalue(gkey(n)) == gcvalue(key)) return gval(n);
   return &luaO_nilobject;
 }
