@@ -133,11 +133,17 @@ static int wholetostr(lua_Number n, char *out) {
   return pos;
 }
 
+// The text of a number as tostring gives it, in s (32 bytes); its length.
+static int numbertext(lua_Number x, char *s) {
+  int n = wholetostr(x, s);
+  if (n < 0) n = std::snprintf(s, 32, LUA_NUMBER_FMT, x);
+  return n;
+}
+
 int luaV_tostring(lua_State *L, StkId obj) {
   if (!ttisnumber(obj)) return 0;
   char s[32];
-  int n = wholetostr(nvalue(obj), s);
-  if (n < 0) n = std::snprintf(s, sizeof(s), LUA_NUMBER_FMT, nvalue(obj));
+  int n = numbertext(nvalue(obj), s);
   setsvalue2s(obj, luaS_newlstr(L, s, static_cast<size_t>(n)));
   return 1;
 }
@@ -340,19 +346,42 @@ int luaV_equalval(lua_State *L, const TObject *t1, const TObject *t2) {
 
 // Concatenation.
 
+// The operands of one pass are the strings and numbers ending at top (the last two are
+// known to be such). A number's text goes straight into the result, as a string of its own
+// would be garbage at once; past kNumberTexts numbers they are converted in place.
 static void concat_pass_narrow(lua_State *L, StkId top, int total, int *n) {
-  lu_mem tl = static_cast<lu_mem>(tsvalue(top - 1)->tsv.len) + tsvalue(top - 2)->tsv.len;
-  while (*n < total && tostring(L, top - *n - 1)) {
-    tl += tsvalue(top - *n - 1)->tsv.len;
-    (*n)++;
+  const int kNumberTexts = 8;
+  char texts[kNumberTexts][32];
+  int textlen[kNumberTexts];
+  int ntexts = 0;
+  while (*n < total && (ttisstring(top - *n - 1) || ttisnumber(top - *n - 1))) (*n)++;
+  lu_mem tl = 0;
+  for (int i = *n; i > 0; i--) {
+    StkId o = top - i;
+    if (ttisnumber(o)) {
+      if (ntexts < kNumberTexts) {
+        textlen[ntexts] = numbertext(nvalue(o), texts[ntexts]);
+        tl += static_cast<lu_mem>(textlen[ntexts++]);
+        continue;
+      }
+      luaV_tostring(L, o);
+    }
+    tl += tsvalue(o)->tsv.len;
   }
   if (static_cast<double>(tl) > MAXCONCAT) luaG_runerror(L, "string size overflow");
   char *buffer = luaZ_openspace(L, &G(L)->buff, tl);
   tl = 0;
+  ntexts = 0;
   for (int i = *n; i > 0; i--) {
-    size_t l = tsvalue(top - i)->tsv.len;
-    std::memcpy(buffer + tl, svalue(top - i), l);
-    tl += l;
+    StkId o = top - i;
+    if (ttisnumber(o)) {
+      std::memcpy(buffer + tl, texts[ntexts], static_cast<size_t>(textlen[ntexts]));
+      tl += static_cast<lu_mem>(textlen[ntexts++]);
+    } else {
+      size_t l = tsvalue(o)->tsv.len;
+      std::memcpy(buffer + tl, svalue(o), l);
+      tl += l;
+    }
   }
   setsvalue2s(top - *n, luaS_newlstr(L, buffer, tl));
 }
@@ -377,6 +406,8 @@ static void concat_pass_wide(lua_State *L, StkId top, int total, int *n) {
   setwsvalue(top - *n, luaS_newlwstr(L, reinterpret_cast<const lua_WChar *>(buffer), tl));
 }
 
+#define textlike(o) (ttisstring(o) || ttisnumber(o))
+
 void luaV_concat(lua_State *L, int total, int last) {
   // The last string of either kind decides the kind of the whole concatenation.
   bool wide = false;
@@ -391,13 +422,20 @@ void luaV_concat(lua_State *L, int total, int last) {
   do {
     StkId top = L->base + last + 1;
     int n = 2;  // values joined by this pass
-    bool ok = wide ? (towstring(L, top - 2) && towstring(L, top - 1))
-                   : (tostring(L, top - 2) && tostring(L, top - 1));
+    bool ok;
+    if (wide) {
+      ok = towstring(L, top - 2) && towstring(L, top - 1);
+    } else {
+      ok = textlike(top - 2) && textlike(top - 1);
+      // Refused at the second operand, the first is converted all the same: the handler
+      // and the error message see it as a string.
+      if (!ok && textlike(top - 2)) tostring(L, top - 2);
+    }
     if (!ok) {
       if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT))
         luaG_concaterror(L, top - 2, top - 1);
-    } else if (tsvalue(top - 1)->tsv.len == 0) {
-      // the result is the first operand, already converted
+    } else if (ttisstring(top - 1) && tsvalue(top - 1)->tsv.len == 0) {
+      tostring(L, top - 2);  // the result is the first operand as a string
     } else if (wide) {
       concat_pass_wide(L, top, total, &n);
     } else {

@@ -1,5 +1,6 @@
 // The machine variants of instructions: whatever the operands turn out to be at run time,
-// each gives what the instruction it stands for gives, and none leaves memory.
+// each gives what the instruction it stands for gives, and none leaves memory. Also the
+// joining of numbers and text.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,19 @@ const TCase kCases[] = {
      "name"},
 };
 
+// Numbers joined to text: written straight into the result, or converted in place past the
+// first few of one join; an operand that is neither leaves the first as a string.
+const TCase kConcatCases[] = {
+    {"local a, b = 5, 2.5 return a .. '', '' .. a, a .. b .. 'x'", "5 5 52.5x"},
+    {"local a, b, c, d, e, f, g, h, i, j = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10\n"
+     "return a .. b .. c .. d .. e .. f .. g .. h .. i .. j .. 'x' .. -1.5",
+     "12345678910x-1.5"},
+    {"local n = 5 return n .. {}", "run: test:1: attempt to concatenate a table value"},
+    {"local t = setmetatable({}, {__concat = function(a, b) return type(a) .. type(b) end})\n"
+     "return t .. 5, t .. 'x'",
+     "tablenumber tablestring"},
+};
+
 // The results of text joined by blanks (booleans and nil by name), or "run: " and the error.
 std::string Results(const std::string &text) {
   TState s;
@@ -85,6 +99,10 @@ std::string Results(const std::string &text) {
 
 TEST(Variants, GiveWhatTheirInstructionGives) {
   for (const TCase &c : kCases) EXPECT_EQ(Results(c.mText), c.mResult) << c.mText;
+}
+
+TEST(Concat, NumbersJoinAsTheirText) {
+  for (const TCase &c : kConcatCases) EXPECT_EQ(Results(c.mText), c.mResult) << c.mText;
 }
 
 bool HasVariant(const Proto *f) {
