@@ -337,7 +337,7 @@ static void sweepstrings(lua_State *L, int all) {
   for (int i = 0; i < tb->size; i++) {
     // Chains are short and their strings scattered: a later chain's head is asked for early.
     if (i + kPrefetchAhead < tb->size) prefetchobj(tb->hash[i + kPrefetchAhead]);
-    sweeplist(L, &tb->hash[i], all);
+    if (tb->hash[i] != NULL) sweeplist(L, &tb->hash[i], all);
   }
 }
 
