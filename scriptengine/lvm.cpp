@@ -119,16 +119,30 @@ static int wholetostr(lua_Number n, char *out) {
   if (!(n > -1e14 && n < 1e14)) return -1;
   long long v = static_cast<long long>(n);
   if (static_cast<lua_Number>(v) != n || (v == 0 && std::signbit(n))) return -1;
+  // Two digits a step, written from the end.
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324"
+      "25262728293031323334353637383940414243444546474849"
+      "50515253545556575859606162636465666768697071727374"
+      "75767778798081828384858687888990919293949596979899";
   char digits[20];
-  int len = 0;
+  char *p = digits + sizeof(digits);
   unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
-  do {
-    digits[len++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
+  while (u >= 100) {
+    const char *d = kPairs + 2 * (u % 100);
+    u /= 100;
+    *--p = d[1];
+    *--p = d[0];
+  }
+  if (u >= 10) {
+    *--p = kPairs[2 * u + 1];
+    *--p = kPairs[2 * u];
+  } else {
+    *--p = static_cast<char>('0' + u);
+  }
   int pos = 0;
   if (v < 0) out[pos++] = '-';
-  while (len > 0) out[pos++] = digits[--len];
+  while (p < digits + sizeof(digits)) out[pos++] = *p++;
   out[pos] = '\0';
   return pos;
 }

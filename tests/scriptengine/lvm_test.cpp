@@ -69,6 +69,9 @@ const TCase kConcatCases[] = {
     {"local a, b, c, d, e, f, g, h, i, j = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10\n"
      "return a .. b .. c .. d .. e .. f .. g .. h .. i .. j .. 'x' .. -1.5",
      "12345678910x-1.5"},
+    {"local a, b, c, d, e, f = 0, 9, 10, 99, 100, -101\n"
+     "return a .. ' ' .. b .. ' ' .. c .. ' ' .. d .. ' ' .. e .. ' ' .. f .. ' ' .. 99999999999999 .. ' ' .. 1e14",
+     "0 9 10 99 100 -101 99999999999999 1e+14"},
     {"local n = 5 return n .. {}", "run: test:1: attempt to concatenate a table value"},
     {"local t = setmetatable({}, {__concat = function(a, b) return type(a) .. type(b) end})\n"
      "return t .. 5, t .. 'x'",
