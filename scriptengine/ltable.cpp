@@ -166,6 +166,7 @@ static void setnodevector(lua_State *L, Table *t, int lsize) {
     for (int i = 0; i < size; i++) {
       t->node[i].next = NULL;
       setnilvalue(gkey(gnode(t, i)));
+      gcvalue(gkey(gnode(t, i))) = NULL;  // key look-ups compare the object before the tag
       setnilvalue(gval(gnode(t, i)));
     }
   }

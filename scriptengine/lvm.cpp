@@ -583,8 +583,13 @@ static inline TObject *arrayslot(Table *h, const TObject *key) {
 
 // The value of a narrow string key in the hash part (the look-up every field access makes).
 static inline const TObject *strslot(Table *h, TString *key) {
-  for (Node *n = gnode(h, lmod(key->tsv.hash, sizenode(h))); n; n = n->next)
-    if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
+  // A main position always exists; the object is compared first, as most misses are other
+  // strings.
+  Node *n = gnode(h, lmod(key->tsv.hash, sizenode(h)));
+  do {
+    if (gcvalue(gkey(n)) == valtogco(key) && ttisstring(gkey(n))) return gval(n);
+    n = n->next;
+  } while (n != NULL);
   return &luaO_nilobject;
 }
 
