@@ -134,7 +134,7 @@ static void set2(lua_State *L, int i, int j) {
 
 // ordered: argument 2 is the comparison (it stays in its slot for the whole sort).
 static int sort_comp(lua_State *L, bool ordered, int a, int b) {
-  if (ordered) return luaA_callorder(L, 2, a, b);
+  if (ordered) return luaA_callorder(L, L->base + 1, L->top + a, L->top + b);
   return lua_lessthan(L, a, b);
 }
 
