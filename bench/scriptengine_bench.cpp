@@ -4,7 +4,7 @@
 // (user + sys, compilation excluded). The machine is shared, so the runs of qlua and the
 // references are interleaved and the fastest of several runs is the figure compared.
 //   scriptengine_bench [-r runs] [-w dir] [program...]
-//   -r runs   runs per program and interpreter (default 7)
+//   -r runs   runs per program and interpreter (default 11)
 //   -w dir    writes each program as dir/<name>.lua (for profiling with the qlua tool)
 #include <unistd.h>
 
@@ -172,7 +172,7 @@ bool WritePrograms(const char* dir)
 
 int main(int argc, char** argv)
 {
-  int runs = 7;
+  int runs = 11;
   std::vector<std::string> only;
   for (int a = 1; a < argc; a++)
   {

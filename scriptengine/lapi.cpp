@@ -493,12 +493,19 @@ void lua_call(lua_State *L, int nargs, int nresults) {
   luaD_call(L, func, nresults);
 }
 
-int luaA_callorder(lua_State *L, int f, int a, int b) {
-  if (L->stack_last - L->top <= 3) luaD_growstack(L, 3);
+int luaA_callorder(lua_State *L, StkId f, StkId a, StkId b) {
+  if (L->stack_last - L->top <= 3) {
+    // Growing the stack moves the values given.
+    ptrdiff_t fr = savestack(L, f), ar = savestack(L, a), br = savestack(L, b);
+    luaD_growstack(L, 3);
+    f = restorestack(L, fr);
+    a = restorestack(L, ar);
+    b = restorestack(L, br);
+  }
   StkId func = L->top;
-  setobj2s(func, luaA_index(L, f));
-  setobj2s(func + 1, luaA_index(L, a));
-  setobj2s(func + 2, luaA_index(L, b));
+  setobj2s(func, f);
+  setobj2s(func + 1, a);
+  setobj2s(func + 2, b);
   L->top = func + 3;
   luaD_call(L, func, 1);
   int res = !l_isfalse(L->top - 1);

@@ -504,7 +504,7 @@ int luaL_getn(lua_State *L, int t) {
   Table *h = hvalue(o);
   // A table without a hash part has no n field (the common case of an array).
   const TObject *n =
-      h->node == G(L)->dummynode ? &luaO_nilobject : luaH_getstr(h, luaS_newliteral(L, "n"));
+      h->node == G(L)->dummynode ? &luaO_nilobject : luaH_getstr(h, G(L)->nname);
   if (ttisnumber(n)) {
     int v = lua_number2intclamped(nvalue(n));
     if (v >= 0) return v;
@@ -536,7 +536,7 @@ void luaL_setn(lua_State *L, int t, int n) {
   const TObject *field = &luaO_nilobject;
   if (h->node != G(L)->dummynode) {
     TObject key;
-    setsvalue(&key, luaS_newliteral(L, "n"));
+    setsvalue(&key, G(L)->nname);
     field = luaH_get(h, &key);
     if (ttisnumber(field) && lua_number2intclamped(nvalue(field)) >= 0) {
       setnvalue(luaH_set(L, h, &key), static_cast<lua_Number>(n));

@@ -118,7 +118,17 @@ void DumpFunction(const Proto *f, const TString *p, DumpState *D) {
   for (int i = 0; i < f->sizeupvalues; i++) DumpString(f->upvalues[i], D);
   DumpConstants(f, D);
   DumpInt(f->sizecode, D);
-  DumpUnits(f->code, static_cast<size_t>(f->sizecode), 4, D);
+  // Machine variants are written as the instructions they stand for.
+  Instruction buff[128];
+  for (int pc = 0; pc < f->sizecode;) {
+    int n = 0;
+    for (; n < 128 && pc < f->sizecode; n++, pc++) {
+      Instruction i = f->code[pc];
+      SET_OPCODE(i, GET_OPCODE(i));
+      buff[n] = i;
+    }
+    DumpUnits(buff, static_cast<size_t>(n), 4, D);
+  }
 }
 
 void DumpHeader(int endianness, DumpState *D) {

@@ -39,6 +39,17 @@
 // Size of a userdata block: a box holds one pointer whatever its recorded length says.
 static size_t udatablocksize(const Udata *u) { return isudatabox(u) ? sizeof(void *) : u->uv.len; }
 
+// Objects asked for ahead of the one at hand, when walking an array of them.
+const int kPrefetchAhead = 8;
+
+static inline void prefetchobj(const GCObject *o) {
+#if defined(__GNUC__)
+  if (o != NULL) __builtin_prefetch(o, 1);
+#else
+  (void)o;
+#endif
+}
+
 struct GCState {
   GCObject *tmark;  // gray objects still to traverse
   GCObject *wk;     // tables weak in keys
@@ -112,7 +123,13 @@ static void traversetable(GCState *st, Table *h) {
     }
   }
   if (!weakvalue) {
-    for (int i = h->sizearray - 1; i >= 0; i--) markobject(st, &h->array[i]);
+    for (int i = h->sizearray - 1; i >= 0; i--) {
+      // The objects of a large array lie anywhere; the ones marked a few steps on are asked
+      // for now.
+      if (i >= kPrefetchAhead && iscollectable(&h->array[i - kPrefetchAhead]))
+        prefetchobj(gcvalue(&h->array[i - kPrefetchAhead]));
+      markobject(st, &h->array[i]);
+    }
   }
   for (int i = sizenode(h) - 1; i >= 0; i--) {
     Node *n = gnode(h, i);
@@ -316,7 +333,12 @@ static void sweeplist(lua_State *L, GCObject **p, int all) {
 }
 
 static void sweepstrings(lua_State *L, int all) {
-  for (int i = 0; i < G(L)->strt.size; i++) sweeplist(L, &G(L)->strt.hash[i], all);
+  stringtable *tb = &G(L)->strt;
+  for (int i = 0; i < tb->size; i++) {
+    // Chains are short and their strings scattered: a later chain's head is asked for early.
+    if (i + kPrefetchAhead < tb->size) prefetchobj(tb->hash[i + kPrefetchAhead]);
+    if (tb->hash[i] != NULL) sweeplist(L, &tb->hash[i], all);
+  }
 }
 
 static void checkSizes(lua_State *L, size_t deadmem) {

@@ -58,3 +58,23 @@ const unsigned char luaP_opmodes[NUM_OPCODES] = {
     Mode(0, 0, 0, 0, 0, 0, iABC),   // CLOSE
     Mode(0, 0, 1, 0, 0, 0, iABx)    // CLOSURE
 };
+
+namespace {
+constexpr TBaseOps MakeBaseOps() {
+  TBaseOps t{};
+  for (int i = 0; i < NUM_VMOPCODES; i++) t.mOp[i] = static_cast<unsigned char>(i);
+  t.mOp[OP_ADD_RR] = t.mOp[OP_ADD_RN] = OP_ADD;
+  t.mOp[OP_SUB_RR] = t.mOp[OP_SUB_RN] = OP_SUB;
+  t.mOp[OP_MUL_RR] = t.mOp[OP_MUL_RN] = OP_MUL;
+  t.mOp[OP_DIV_RR] = t.mOp[OP_DIV_RN] = OP_DIV;
+  t.mOp[OP_LT_RR] = t.mOp[OP_LT_RN] = t.mOp[OP_LT_NR] = OP_LT;
+  t.mOp[OP_LE_RR] = t.mOp[OP_LE_RN] = t.mOp[OP_LE_NR] = OP_LE;
+  t.mOp[OP_EQ_RR] = t.mOp[OP_EQ_RK] = OP_EQ;
+  t.mOp[OP_GETTABLE_R] = t.mOp[OP_GETTABLE_S] = OP_GETTABLE;
+  t.mOp[OP_SETTABLE_R] = t.mOp[OP_SETTABLE_S] = OP_SETTABLE;
+  t.mOp[OP_SELF_S] = OP_SELF;
+  return t;
+}
+}  // namespace
+
+constexpr TBaseOps luaP_baseops = MakeBaseOps();

@@ -31,7 +31,10 @@ enum OpMode { iABC, iABx, iAsBx };
 #define MASK1(n, p) ((~((~(Instruction)0) << (n))) << (p))
 #define MASK0(n, p) (~MASK1(n, p))
 
-#define GET_OPCODE(i) (static_cast<OpCode>((i) & MASK1(SIZE_OP, 0)))
+// The opcode field as stored; the machine dispatches on it (see the variants below).
+#define GET_RAWOP(i) (static_cast<int>((i) & MASK1(SIZE_OP, 0)))
+// The opcode of the language: a machine variant reads as the instruction it stands for.
+#define GET_OPCODE(i) (static_cast<OpCode>(luaP_baseops.mOp[GET_RAWOP(i)]))
 #define SET_OPCODE(i, o) ((i) = (((i) & MASK0(SIZE_OP, 0)) | (static_cast<Instruction>(o) & MASK1(SIZE_OP, 0))))
 
 #define GETARG_A(i) (static_cast<int>((i) >> POS_A))
@@ -108,6 +111,45 @@ enum OpCode {
 };
 
 #define NUM_OPCODES (static_cast<int>(OP_CLOSURE) + 1)
+
+// Machine variants of common instructions, chosen once a function's code is complete
+// (luaV_specialize) for operands whose kind is known from the code alone: R a register, N a
+// number constant, S a narrow string constant. They keep every operand field of the
+// instruction they stand for, exist only in memory (chunks and listings show the language's
+// opcode) and are never accepted from a chunk.
+enum VmOpCode {
+  OP_ADD_RR = NUM_OPCODES,
+  OP_ADD_RN,
+  OP_SUB_RR,
+  OP_SUB_RN,
+  OP_MUL_RR,
+  OP_MUL_RN,
+  OP_DIV_RR,
+  OP_DIV_RN,
+  OP_LT_RR,
+  OP_LT_RN,
+  OP_LT_NR,
+  OP_LE_RR,
+  OP_LE_RN,
+  OP_LE_NR,
+  OP_EQ_RR,
+  OP_EQ_RK,
+  OP_GETTABLE_R,
+  OP_GETTABLE_S,
+  OP_SETTABLE_R,
+  OP_SETTABLE_S,
+  OP_SELF_S,
+  OP_VM_END
+};
+
+#define NUM_VMOPCODES (1 << SIZE_OP)
+static_assert(OP_VM_END <= NUM_VMOPCODES, "the variants fit the opcode field");
+
+// The language's opcode of every stored opcode (unused codes map to themselves).
+struct TBaseOps {
+  unsigned char mOp[NUM_VMOPCODES];
+};
+extern const TBaseOps luaP_baseops;
 
 // Notes:
 // (1) In OP_CALL a B of 0 takes the arguments up to the top; a C of 0 leaves every result

@@ -14,6 +14,7 @@
 #include "lstate.h"
 #include "lstring.h"
 #include "ltable.h"
+#include "lvm.h"
 
 // Limits of the size hints of a constructor (the table limits).
 #define MAXHINTSIZE (1 << 24)
@@ -281,6 +282,7 @@ static void close_func(LexState *ls) {
   f->sizelocvars = fs->nlocvars;
   luaM_reallocvector(L, f->upvalues, f->sizeupvalues, f->nups, TString *);
   f->sizeupvalues = f->nups;
+  luaV_specialize(f);
   lua_assert(fs->bl == nullptr);
   ls->fs = fs->prev;
 }

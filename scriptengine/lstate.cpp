@@ -95,6 +95,8 @@ static void f_luaopen(lua_State *L, void *) {
   luaT_init(L);
   luaX_init(L);
   luaS_fix(luaS_newliteral(L, MEMERRMSG));
+  g->nname = luaS_newliteral(L, "n");
+  luaS_fix(g->nname);
   g->GCthreshold = 4 * G(L)->nblocks;
 }
 
@@ -145,6 +147,7 @@ lua_State *lua_open(void) {
   g->nCdepth = 0;
   for (void *&f : g->smallfree) f = NULL;
   g->smallslabs = NULL;
+  g->nname = NULL;
   g->nblocks = sizeof(lua_State) + sizeof(global_State);
   g->strt.hash = NULL;
   g->strt.size = 0;

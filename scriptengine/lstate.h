@@ -80,6 +80,7 @@ struct global_State {
   void *smallfree[16];  // free blocks of the small-block pool by size class (lmem.cpp)
   void *smallslabs;     // the pool's slabs, released with the state
   TString *tmname[TM_N];
+  TString *nname;  // "n", the size field table.insert and table.remove look up
 };
 
 // A thread: its stack, call records and hooks.

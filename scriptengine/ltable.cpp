@@ -166,6 +166,7 @@ static void setnodevector(lua_State *L, Table *t, int lsize) {
     for (int i = 0; i < size; i++) {
       t->node[i].next = NULL;
       setnilvalue(gkey(gnode(t, i)));
+      gcvalue(gkey(gnode(t, i))) = NULL;  // key look-ups compare the object before the tag
       setnilvalue(gval(gnode(t, i)));
     }
   }
@@ -298,8 +299,17 @@ static const TObject *getany(Table *t, const TObject *key) {
       if (ttisnumber(gkey(n)) && nvalue(gkey(n)) == nk) return gval(n);
     return &luaO_nilobject;
   }
-  for (Node *n = luaH_mainposition(t, key); n; n = n->next)
-    if (luaO_rawequalObj(gkey(n), key)) return gval(n);
+  // Booleans compare their truth; other values (tables, functions, userdata, threads,
+  // light userdata) are the same when they are the same object.
+  const int tt = ttype(key);
+  if (tt == LUA_TBOOLEAN) {
+    for (Node *n = luaH_mainposition(t, key); n; n = n->next)
+      if (ttisboolean(gkey(n)) && bvalue(gkey(n)) == bvalue(key)) return gval(n);
+    return &luaO_nilobject;
+  }
+  // Their main position hashes the pointer (light userdata and objects alike).
+  for (Node *n = hashpointer(t, pvalue(key)); n; n = n->next)
+    if (ttype(gkey(n)) == tt && gcvalue(gkey(n)) == gcvalue(key)) return gval(n);
   return &luaO_nilobject;
 }
 

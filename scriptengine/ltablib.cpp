@@ -1,6 +1,9 @@
 // The table library: array helpers over the raw contents of tables.
 #include "lapi.h"
 #include "lauxlib.h"
+#include "lobject.h"
+#include "lstate.h"
+#include "ltable.h"
 #include "lua.h"
 #include "lualib.h"
 
@@ -110,68 +113,83 @@ static int str_concat(lua_State *L) {
 
 // Quicksort over t[1..n] (not stable). The comparison is argument 2 or the `<' operator.
 
-static void set2(lua_State *L, int i, int j) {
-  lua_rawseti(L, 1, i);
-  lua_rawseti(L, 1, j);
+// The sort reaches its table (argument 1, checked a table) and the stack directly, as
+// lua_rawgeti, lua_rawseti and lua_pop would; luaB_sort made room for every push.
+static inline void geti(lua_State *L, int n) {
+  setobj2s(L->top, luaH_getnum(hvalue(L->base), n));
+  L->top++;
 }
 
-static int sort_comp(lua_State *L, int a, int b) {
-  if (!lua_isnil(L, 2)) return luaA_callorder(L, 2, a, b);
+static inline void seti(lua_State *L, int n) {
+  setobj2t(luaH_setnum(L, hvalue(L->base), n), L->top - 1);
+  L->top--;
+}
+
+static inline void pop(lua_State *L, int n) { L->top -= n; }
+
+static void set2(lua_State *L, int i, int j) {
+  seti(L, i);
+  seti(L, j);
+}
+
+// ordered: argument 2 is the comparison (it stays in its slot for the whole sort).
+static int sort_comp(lua_State *L, bool ordered, int a, int b) {
+  if (ordered) return luaA_callorder(L, L->base + 1, L->top + a, L->top + b);
   return lua_lessthan(L, a, b);
 }
 
-static void auxsort(lua_State *L, int l, int u) {
+static void auxsort(lua_State *L, bool ordered, int l, int u) {
   while (l < u) {
     lua_countwork(L, u - l);  // each pass compares every element of the range
-    lua_rawgeti(L, 1, l);
-    lua_rawgeti(L, 1, u);
-    if (sort_comp(L, -1, -2))  // a[u] < a[l]
+    geti(L, l);
+    geti(L, u);
+    if (sort_comp(L, ordered, -1, -2))  // a[u] < a[l]
       set2(L, l, u);
     else
-      lua_pop(L, 2);
+      pop(L, 2);
     if (u - l == 1) break;
     int i = l + (u - l) / 2;
-    lua_rawgeti(L, 1, i);
-    lua_rawgeti(L, 1, l);
-    if (sort_comp(L, -2, -1)) {  // a[i] < a[l]
+    geti(L, i);
+    geti(L, l);
+    if (sort_comp(L, ordered, -2, -1)) {  // a[i] < a[l]
       set2(L, i, l);
     } else {
-      lua_pop(L, 1);
-      lua_rawgeti(L, 1, u);
-      if (sort_comp(L, -1, -2))  // a[u] < a[i]
+      pop(L, 1);
+      geti(L, u);
+      if (sort_comp(L, ordered, -1, -2))  // a[u] < a[i]
         set2(L, i, u);
       else
-        lua_pop(L, 2);
+        pop(L, 2);
     }
     if (u - l == 2) break;
-    lua_rawgeti(L, 1, i);  // the pivot P, kept on the stack
+    geti(L, i);  // the pivot P, kept on the stack
     lua_pushvalue(L, -1);
-    lua_rawgeti(L, 1, u - 1);
+    geti(L, u - 1);
     set2(L, i, u - 1);  // P moves to u - 1
     i = l;
     int j = u - 1;
     for (;;) {
       // a[l..i] <= P <= a[j..u]
       for (;;) {
-        lua_rawgeti(L, 1, ++i);
-        if (!sort_comp(L, -1, -2)) break;
+        geti(L, ++i);
+        if (!sort_comp(L, ordered, -1, -2)) break;
         if (i > u) luaL_error(L, "invalid order function for sorting");
-        lua_pop(L, 1);
+        pop(L, 1);
       }
       for (;;) {
-        lua_rawgeti(L, 1, --j);
-        if (!sort_comp(L, -3, -1)) break;
+        geti(L, --j);
+        if (!sort_comp(L, ordered, -3, -1)) break;
         if (j < l) luaL_error(L, "invalid order function for sorting");
-        lua_pop(L, 1);
+        pop(L, 1);
       }
       if (j < i) {
-        lua_pop(L, 3);
+        pop(L, 3);
         break;
       }
       set2(L, i, j);
     }
-    lua_rawgeti(L, 1, u - 1);
-    lua_rawgeti(L, 1, i);
+    geti(L, u - 1);
+    geti(L, i);
     set2(L, u - 1, i);  // the pivot into its place
     // Recurse into the smaller part, loop on the larger one.
     if (i - l < u - i) {
@@ -183,7 +201,7 @@ static void auxsort(lua_State *L, int l, int u) {
       i = u;
       u = j - 2;
     }
-    auxsort(L, j, i);
+    auxsort(L, ordered, j, i);
   }
 }
 
@@ -192,7 +210,7 @@ static int luaB_sort(lua_State *L) {
   luaL_checkstack(L, 40, "");
   if (!lua_isnoneornil(L, 2)) luaL_checktype(L, 2, LUA_TFUNCTION);
   lua_settop(L, 2);
-  auxsort(L, 1, n);
+  auxsort(L, !lua_isnil(L, 2), 1, n);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "lobject.h"
 #include "lopcodes.h"
 #include "lstring.h"
+#include "lvm.h"
 #include "lzio.h"
 
 #define LUA_SIGNATURE "\033Lua"
@@ -204,7 +205,12 @@ Proto *LoadFunction(LoadState *S, TString *p) {
   LoadUpvalues(S, f);
   LoadConstants(S, f);
   LoadCode(S, f);
+  // Chunks hold the language's opcodes only.
+  for (int pc = 0; pc < f->sizecode; pc++) {
+    if (GET_RAWOP(f->code[pc]) >= NUM_OPCODES) Fail(S, "bad code");
+  }
   if (!luaU_checkcode(f)) Fail(S, "bad code");
+  luaV_specialize(f);
   S->depth--;
   return f;
 }
@@ -318,9 +324,9 @@ int luaU_checkcode(const Proto *pt) {
   if (size <= 0 || GET_OPCODE(pt->code[size - 1]) != OP_RETURN) return 0;
   for (int pc = 0; pc < size; pc++) {
     const Instruction i = pt->code[pc];
-    const int opi = static_cast<int>(i & MASK1(SIZE_OP, 0));
-    if (opi >= NUM_OPCODES) return 0;
-    const OpCode op = static_cast<OpCode>(opi);
+    const int opi = GET_RAWOP(i);
+    const OpCode op = GET_OPCODE(i);
+    if (op >= NUM_OPCODES) return 0;
     const int a = GETARG_A(i);
     int b = 0, c = 0;
     if (a >= stack) return 0;
@@ -417,6 +423,8 @@ int luaU_checkcode(const Proto *pt) {
       default:
         break;
     }
+    // A machine variant (code in memory) stands only where its operands allow it.
+    if (opi != op && luaV_variant(pt, i) != opi) return 0;
   }
   return 1;
 }

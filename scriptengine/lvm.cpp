@@ -119,25 +119,45 @@ static int wholetostr(lua_Number n, char *out) {
   if (!(n > -1e14 && n < 1e14)) return -1;
   long long v = static_cast<long long>(n);
   if (static_cast<lua_Number>(v) != n || (v == 0 && std::signbit(n))) return -1;
+  // Two digits a step, written from the end.
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324"
+      "25262728293031323334353637383940414243444546474849"
+      "50515253545556575859606162636465666768697071727374"
+      "75767778798081828384858687888990919293949596979899";
   char digits[20];
-  int len = 0;
+  char *p = digits + sizeof(digits);
   unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
-  do {
-    digits[len++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
+  while (u >= 100) {
+    const char *d = kPairs + 2 * (u % 100);
+    u /= 100;
+    *--p = d[1];
+    *--p = d[0];
+  }
+  if (u >= 10) {
+    *--p = kPairs[2 * u + 1];
+    *--p = kPairs[2 * u];
+  } else {
+    *--p = static_cast<char>('0' + u);
+  }
   int pos = 0;
   if (v < 0) out[pos++] = '-';
-  while (len > 0) out[pos++] = digits[--len];
+  while (p < digits + sizeof(digits)) out[pos++] = *p++;
   out[pos] = '\0';
   return pos;
+}
+
+// The text of a number as tostring gives it, in s (32 bytes); its length.
+static int numbertext(lua_Number x, char *s) {
+  int n = wholetostr(x, s);
+  if (n < 0) n = std::snprintf(s, 32, LUA_NUMBER_FMT, x);
+  return n;
 }
 
 int luaV_tostring(lua_State *L, StkId obj) {
   if (!ttisnumber(obj)) return 0;
   char s[32];
-  int n = wholetostr(nvalue(obj), s);
-  if (n < 0) n = std::snprintf(s, sizeof(s), LUA_NUMBER_FMT, nvalue(obj));
+  int n = numbertext(nvalue(obj), s);
   setsvalue2s(obj, luaS_newlstr(L, s, static_cast<size_t>(n)));
   return 1;
 }
@@ -340,19 +360,42 @@ int luaV_equalval(lua_State *L, const TObject *t1, const TObject *t2) {
 
 // Concatenation.
 
+// The operands of one pass are the strings and numbers ending at top (the last two are
+// known to be such). A number's text goes straight into the result, as a string of its own
+// would be garbage at once; past kNumberTexts numbers they are converted in place.
 static void concat_pass_narrow(lua_State *L, StkId top, int total, int *n) {
-  lu_mem tl = static_cast<lu_mem>(tsvalue(top - 1)->tsv.len) + tsvalue(top - 2)->tsv.len;
-  while (*n < total && tostring(L, top - *n - 1)) {
-    tl += tsvalue(top - *n - 1)->tsv.len;
-    (*n)++;
+  const int kNumberTexts = 8;
+  char texts[kNumberTexts][32];
+  int textlen[kNumberTexts];
+  int ntexts = 0;
+  while (*n < total && (ttisstring(top - *n - 1) || ttisnumber(top - *n - 1))) (*n)++;
+  lu_mem tl = 0;
+  for (int i = *n; i > 0; i--) {
+    StkId o = top - i;
+    if (ttisnumber(o)) {
+      if (ntexts < kNumberTexts) {
+        textlen[ntexts] = numbertext(nvalue(o), texts[ntexts]);
+        tl += static_cast<lu_mem>(textlen[ntexts++]);
+        continue;
+      }
+      luaV_tostring(L, o);
+    }
+    tl += tsvalue(o)->tsv.len;
   }
   if (static_cast<double>(tl) > MAXCONCAT) luaG_runerror(L, "string size overflow");
   char *buffer = luaZ_openspace(L, &G(L)->buff, tl);
   tl = 0;
+  ntexts = 0;
   for (int i = *n; i > 0; i--) {
-    size_t l = tsvalue(top - i)->tsv.len;
-    std::memcpy(buffer + tl, svalue(top - i), l);
-    tl += l;
+    StkId o = top - i;
+    if (ttisnumber(o)) {
+      std::memcpy(buffer + tl, texts[ntexts], static_cast<size_t>(textlen[ntexts]));
+      tl += static_cast<lu_mem>(textlen[ntexts++]);
+    } else {
+      size_t l = tsvalue(o)->tsv.len;
+      std::memcpy(buffer + tl, svalue(o), l);
+      tl += l;
+    }
   }
   setsvalue2s(top - *n, luaS_newlstr(L, buffer, tl));
 }
@@ -377,6 +420,8 @@ static void concat_pass_wide(lua_State *L, StkId top, int total, int *n) {
   setwsvalue(top - *n, luaS_newlwstr(L, reinterpret_cast<const lua_WChar *>(buffer), tl));
 }
 
+#define textlike(o) (ttisstring(o) || ttisnumber(o))
+
 void luaV_concat(lua_State *L, int total, int last) {
   // The last string of either kind decides the kind of the whole concatenation.
   bool wide = false;
@@ -391,13 +436,20 @@ void luaV_concat(lua_State *L, int total, int last) {
   do {
     StkId top = L->base + last + 1;
     int n = 2;  // values joined by this pass
-    bool ok = wide ? (towstring(L, top - 2) && towstring(L, top - 1))
-                   : (tostring(L, top - 2) && tostring(L, top - 1));
+    bool ok;
+    if (wide) {
+      ok = towstring(L, top - 2) && towstring(L, top - 1);
+    } else {
+      ok = textlike(top - 2) && textlike(top - 1);
+      // Refused at the second operand, the first is converted all the same: the handler
+      // and the error message see it as a string.
+      if (!ok && textlike(top - 2)) tostring(L, top - 2);
+    }
     if (!ok) {
       if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT))
         luaG_concaterror(L, top - 2, top - 1);
-    } else if (tsvalue(top - 1)->tsv.len == 0) {
-      // the result is the first operand, already converted
+    } else if (ttisstring(top - 1) && tsvalue(top - 1)->tsv.len == 0) {
+      tostring(L, top - 2);  // the result is the first operand as a string
     } else if (wide) {
       concat_pass_wide(L, top, total, &n);
     } else {
@@ -437,6 +489,51 @@ static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, 
   }
 }
 
+// Machine variants.
+
+int luaV_variant(const Proto *f, Instruction i) {
+  const OpCode op = GET_OPCODE(i);
+  const int b = GETARG_B(i);
+  const int c = GETARG_C(i);
+  // B and C are register numbers unless the opcode takes a constant there.
+  const bool breg = !testOpMode(op, OpModeBrk) || b < MAXSTACK;
+  const bool creg = !testOpMode(op, OpModeCrk) || c < MAXSTACK;
+  const bool bnum = !breg && ttisnumber(f->k + b - MAXSTACK);
+  const bool bstr = !breg && ttisstring(f->k + b - MAXSTACK);
+  const bool cnum = !creg && ttisnumber(f->k + c - MAXSTACK);
+  const bool cstr = !creg && ttisstring(f->k + c - MAXSTACK);
+  int v = -1;
+  // Arithmetic and order: both registers, or a register and a number constant.
+#define ARITH(o) \
+  case OP_##o: v = !breg ? -1 : creg ? OP_##o##_RR : cnum ? OP_##o##_RN : -1; break;
+  switch (op) {
+    ARITH(ADD)
+    ARITH(SUB)
+    ARITH(MUL)
+    ARITH(DIV)
+    case OP_LT: v = breg ? (creg ? OP_LT_RR : cnum ? OP_LT_RN : -1) : (bnum && creg ? OP_LT_NR : -1); break;
+    case OP_LE: v = breg ? (creg ? OP_LE_RR : cnum ? OP_LE_RN : -1) : (bnum && creg ? OP_LE_NR : -1); break;
+    case OP_EQ: v = !breg ? -1 : creg ? OP_EQ_RR : OP_EQ_RK; break;
+    case OP_GETTABLE: v = creg ? OP_GETTABLE_R : cstr ? OP_GETTABLE_S : -1; break;
+    case OP_SELF: v = cstr ? OP_SELF_S : -1; break;
+    case OP_SETTABLE: v = breg ? OP_SETTABLE_R : bstr ? OP_SETTABLE_S : -1; break;
+    default: break;
+  }
+#undef ARITH
+  return v >= 0 ? v : op;
+}
+
+void luaV_specialize(Proto *f) {
+  for (int pc = 0; pc < f->sizecode; pc++) {
+    Instruction i = f->code[pc];
+    if (GET_OPCODE(i) == OP_CLOSURE) {
+      pc += f->p[GETARG_Bx(i)]->nups;  // the upvalue pseudo-instructions stay as they are
+      continue;
+    }
+    f->code[pc] = (i & ~MASK1(SIZE_OP, 0)) | static_cast<Instruction>(luaV_variant(f, i));
+  }
+}
+
 // The interpreter.
 
 // Checks that verified code always passes.
@@ -448,11 +545,21 @@ static void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, 
 #define RA(i) (base + GETARG_A(i))
 // Only after a call that may move the stack.
 #define XRA(i) (L->base + GETARG_A(i))
-#define RB(i) (base + GETARG_B(i))
-#define RKB(i) ((GETARG_B(i) < MAXSTACK) ? RB(i) : k + GETARG_B(i) - MAXSTACK)
-#define RC(i) (base + GETARG_C(i))
-#define RKC(i) ((GETARG_C(i) < MAXSTACK) ? RC(i) : k + GETARG_C(i) - MAXSTACK)
+// B and C as byte offsets of 16-byte values: one shift and one mask each.
+static_assert(sizeof(TObject) == 16, "operand offsets assume 16-byte values");
+#define OFSB(i) (((i) >> (POS_B - 4)) & (MASK1(SIZE_B, 0) << 4))
+#define OFSC(i) (((i) >> (POS_C - 4)) & (MASK1(SIZE_C, 0) << 4))
+#define KOFS (MAXSTACK * 16)
+#define ATOFS(p, ofs) \
+  (reinterpret_cast<TObject *>(reinterpret_cast<char *>(p) + static_cast<ptrdiff_t>(ofs)))
+#define RB(i) ATOFS(base, OFSB(i))
+#define RKB(i) ((OFSB(i) < KOFS) ? RB(i) : KB(i))
+#define RC(i) ATOFS(base, OFSC(i))
+#define RKC(i) ((OFSC(i) < KOFS) ? RC(i) : KC(i))
 #define KBx(i) (k + GETARG_Bx(i))
+// Operands a machine variant knows to be constants.
+#define KB(i) ATOFS(k, static_cast<ptrdiff_t>(OFSB(i)) - KOFS)
+#define KC(i) ATOFS(k, static_cast<ptrdiff_t>(OFSC(i)) - KOFS)
 
 #define dojump(pc, i) ((pc) += (i))
 
@@ -476,8 +583,13 @@ static inline TObject *arrayslot(Table *h, const TObject *key) {
 
 // The value of a narrow string key in the hash part (the look-up every field access makes).
 static inline const TObject *strslot(Table *h, TString *key) {
-  for (Node *n = gnode(h, lmod(key->tsv.hash, sizenode(h))); n; n = n->next)
-    if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
+  // A main position always exists; the object is compared first, as most misses are other
+  // strings.
+  Node *n = gnode(h, lmod(key->tsv.hash, sizenode(h)));
+  do {
+    if (gcvalue(gkey(n)) == valtogco(key) && ttisstring(gkey(n))) return gval(n);
+    n = n->next;
+  } while (n != NULL);
   return &luaO_nilobject;
 }
 
@@ -552,7 +664,7 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
   }
 #define VM_LOOP_BEGIN \
   vmfetch();          \
-  goto *disp[GET_OPCODE(i)];
+  goto *disp[GET_RAWOP(i)];
 #define VM_LOOP_END                                                        \
   L_HOOK:                                                                  \
   if (!(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) {                   \
@@ -569,14 +681,14 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
     ra = RA(i);                                                            \
     vmrefresh(); /* the hook may have changed the hooks */                 \
   }                                                                        \
-  goto *kDispatch[GET_OPCODE(i)];                                          \
+  goto *kDispatch[GET_RAWOP(i)];                                           \
   L_BADOP:                           \
   vmerror("invalid instruction");
 #define vmcase(l) L_##l:
 #define vmbreak                \
   {                            \
     vmfetch();                 \
-    goto *disp[GET_OPCODE(i)]; \
+    goto *disp[GET_RAWOP(i)];  \
   }
 #else
 #define vmrefresh() ((void)0)
@@ -589,7 +701,7 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
 #define VM_LOOP_BEGIN \
   for (;;) {          \
     vmfetch();        \
-    switch (GET_OPCODE(i)) {
+    switch (GET_RAWOP(i)) {
 #define VM_LOOP_END                                   \
   default:                                            \
     vmerror("invalid instruction");                   \
@@ -598,6 +710,64 @@ static inline lu_int32 u32(lua_Number x) { return lua_number2unsignedclamped(x);
 #define vmcase(l) case l:
 #define vmbreak break
 #endif
+
+// Arithmetic on two numbers in place, anything else through Arith.
+#define vm_arith(B, C, numbers, op, event)        \
+  {                                               \
+    TObject *rb = B;                              \
+    TObject *rc = C;                              \
+    if (vm_likely(numbers)) {                     \
+      setnvalue(ra, nvalue(rb) op nvalue(rc));    \
+    } else {                                      \
+      Protect(Arith(L, ra, rb, rc, event));       \
+    }                                             \
+    vmbreak;                                      \
+  }
+
+// A test followed by its jump: the jump is taken when the result equals A.
+#define vm_testjump(res)                 \
+  {                                      \
+    if ((res) != GETARG_A(i))            \
+      pc++;                              \
+    else                                 \
+      dojump(pc, GETARG_sBx(*pc) + 1);   \
+    vmbreak;                             \
+  }
+
+#define vm_order(B, C, numbers, op, slow)       \
+  {                                             \
+    TObject *rb = B;                            \
+    TObject *rc = C;                            \
+    int res;                                    \
+    if (vm_likely(numbers))                     \
+      res = nvalue(rb) op nvalue(rc);           \
+    else                                        \
+      Protect(res = slow(L, rb, rc));           \
+    vm_testjump(res)                            \
+  }
+
+// Only tables and userdata may ask __eq; other values of one type compare in place.
+#define vm_equal(B, C)                                                                \
+  {                                                                                   \
+    TObject *rb = B;                                                                  \
+    TObject *rc = C;                                                                  \
+    int res;                                                                          \
+    if (ttype(rb) != ttype(rc))                                                       \
+      res = 0;                                                                        \
+    else if (ttisnumber(rb))                                                          \
+      res = nvalue(rb) == nvalue(rc);                                                 \
+    else if (ttisnil(rb))                                                             \
+      res = 1;                                                                        \
+    else if (ttisboolean(rb))                                                         \
+      res = bvalue(rb) == bvalue(rc);                                                 \
+    else if (pvalue(rb) == pvalue(rc))                                                \
+      res = 1;                                                                        \
+    else if (!ttistable(rb) && !ttisuserdata(rb))                                     \
+      res = 0;                                                                        \
+    else                                                                              \
+      Protect(res = luaV_equalval(L, rb, rc));                                        \
+    vm_testjump(res)                                                                  \
+  }
 
 StkId luaV_execute(lua_State *L) {
   LClosure *cl;
@@ -619,11 +789,13 @@ StkId luaV_execute(lua_State *L) {
       &&L_OP_EQ,       &&L_OP_LT,       &&L_OP_LE,       &&L_OP_TEST,     &&L_OP_CALL,
       &&L_OP_TAILCALL, &&L_OP_RETURN,   &&L_OP_FORLOOP,  &&L_OP_TFORLOOP, &&L_OP_TFORPREP,
       &&L_OP_SETLIST,  &&L_OP_SETLISTO, &&L_OP_CLOSE,    &&L_OP_CLOSURE,
-      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
-      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
-      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP,
-      &&L_BADOP};
-  static_assert(NUM_OPCODES == 39, "the dispatch table lists every opcode");
+      &&L_OP_ADD_RR,   &&L_OP_ADD_RN,   &&L_OP_SUB_RR,   &&L_OP_SUB_RN,   &&L_OP_MUL_RR,
+      &&L_OP_MUL_RN,   &&L_OP_DIV_RR,   &&L_OP_DIV_RN,   &&L_OP_LT_RR,    &&L_OP_LT_RN,
+      &&L_OP_LT_NR,    &&L_OP_LE_RR,    &&L_OP_LE_RN,    &&L_OP_LE_NR,    &&L_OP_EQ_RR,
+      &&L_OP_EQ_RK,    &&L_OP_GETTABLE_R, &&L_OP_GETTABLE_S, &&L_OP_SETTABLE_R,
+      &&L_OP_SETTABLE_S, &&L_OP_SELF_S,
+      &&L_BADOP, &&L_BADOP, &&L_BADOP, &&L_BADOP};
+  static_assert(NUM_OPCODES == 39 && OP_VM_END == 60, "the dispatch table lists every opcode");
 #define HK &&L_HOOK
   static const void *const kHooked[64] = {
       HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK, HK,
@@ -675,6 +847,35 @@ retentry:  // and a caller resumes here after its callee returned
         }
         vmbreak;
       }
+      vmcase(OP_GETTABLE_S) {
+        StkId rb = RB(i);
+        TObject *rc = KC(i);
+        const TObject *v;
+        if (vm_likely(ttistable(rb))) {
+          v = strfield(L, hvalue(rb), tsvalue(rc));
+          if (vm_likely(v != NULL)) {
+            setobj2s(ra, v);
+            vmbreak;
+          }
+          Protect(v = luaV_index(L, rb, rc, 0));
+        } else {
+          Protect(v = luaV_getnotable(L, rb, rc, 0));
+        }
+        setobj2s(XRA(i), v);
+        vmbreak;
+      }
+      vmcase(OP_GETTABLE_R) {
+        StkId rb = RB(i);
+        TObject *rc = RC(i);
+        if (vm_likely(ttistable(rb))) {
+          const TObject *v = arrayslot(hvalue(rb), rc);
+          if (v != NULL && !ttisnil(v)) {
+            setobj2s(ra, v);
+            vmbreak;
+          }
+        }
+      }
+        // fall through
       vmcase(OP_GETTABLE) {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
@@ -710,6 +911,32 @@ retentry:  // and a caller resumes here after its callee returned
         setobj(uv->v, ra);
         vmbreak;
       }
+      vmcase(OP_SETTABLE_S) {
+        TObject *rb = KB(i);
+        if (vm_likely(ttistable(ra))) {
+          // An existing field: __newindex is only asked about absent ones.
+          TObject *field = const_cast<TObject *>(strslot(hvalue(ra), tsvalue(rb)));
+          if (!ttisnil(field)) {
+            setobj2t(field, RKC(i));
+            vmbreak;
+          }
+        }
+        Protect(luaV_settable(L, ra, rb, RKC(i)));
+        vmbreak;
+      }
+      vmcase(OP_SETTABLE_R) {
+        TObject *rb = RB(i);
+        if (vm_likely(ttistable(ra) && ttisnumber(rb))) {
+          Table *h = hvalue(ra);
+          TObject *slot = arrayslot(h, rb);
+          if (slot != NULL &&
+              (!ttisnil(slot) || h->metatable == NULL || fasttm(L, h->metatable, TM_NEWINDEX) == NULL)) {
+            setobj2t(slot, RKC(i));
+            vmbreak;
+          }
+        }
+      }
+        // fall through
       vmcase(OP_SETTABLE) {
         TObject *rb = RKB(i);
         if (ttistable(ra)) {
@@ -736,6 +963,24 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_NEWTABLE) {
         int b = fb2int(GETARG_B(i));
         Protect(sethvalue(ra, luaH_new(L, b, GETARG_C(i))); luaC_checkGC(L));
+        vmbreak;
+      }
+      vmcase(OP_SELF_S) {
+        StkId rb = RB(i);
+        TObject *rc = KC(i);
+        const TObject *v;
+        setobjs2s(ra + 1, rb);
+        if (vm_likely(ttistable(rb))) {
+          v = strfield(L, hvalue(rb), tsvalue(rc));
+          if (vm_likely(v != NULL)) {
+            setobj2s(ra, v);
+            vmbreak;
+          }
+          Protect(v = luaV_index(L, rb, rc, 0));
+        } else {
+          Protect(v = luaV_getnotable(L, rb, rc, 0));
+        }
+        setobj2s(XRA(i), v);
         vmbreak;
       }
       vmcase(OP_SELF) {
@@ -765,46 +1010,18 @@ retentry:  // and a caller resumes here after its callee returned
         setobj2s(XRA(i), v);
         vmbreak;
       }
-      vmcase(OP_ADD) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
-          setnvalue(ra, nvalue(rb) + nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_ADD));
-        }
-        vmbreak;
-      }
-      vmcase(OP_SUB) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
-          setnvalue(ra, nvalue(rb) - nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_SUB));
-        }
-        vmbreak;
-      }
-      vmcase(OP_MUL) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
-          setnvalue(ra, nvalue(rb) * nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_MUL));
-        }
-        vmbreak;
-      }
-      vmcase(OP_DIV) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc))) {
-          setnvalue(ra, nvalue(rb) / nvalue(rc));
-        } else {
-          Protect(Arith(L, ra, rb, rc, TM_DIV));
-        }
-        vmbreak;
-      }
+      vmcase(OP_ADD_RR) vm_arith(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), +, TM_ADD)
+      vmcase(OP_ADD_RN) vm_arith(RB(i), KC(i), ttisnumber(rb), +, TM_ADD)
+      vmcase(OP_ADD) vm_arith(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), +, TM_ADD)
+      vmcase(OP_SUB_RR) vm_arith(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), -, TM_SUB)
+      vmcase(OP_SUB_RN) vm_arith(RB(i), KC(i), ttisnumber(rb), -, TM_SUB)
+      vmcase(OP_SUB) vm_arith(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), -, TM_SUB)
+      vmcase(OP_MUL_RR) vm_arith(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), *, TM_MUL)
+      vmcase(OP_MUL_RN) vm_arith(RB(i), KC(i), ttisnumber(rb), *, TM_MUL)
+      vmcase(OP_MUL) vm_arith(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), *, TM_MUL)
+      vmcase(OP_DIV_RR) vm_arith(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), /, TM_DIV)
+      vmcase(OP_DIV_RN) vm_arith(RB(i), KC(i), ttisnumber(rb), /, TM_DIV)
+      vmcase(OP_DIV) vm_arith(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), /, TM_DIV)
       vmcase(OP_BAND)
       vmcase(OP_BOR)
       vmcase(OP_SHL)
@@ -867,45 +1084,17 @@ retentry:  // and a caller resumes here after its callee returned
       vmcase(OP_JMP)
         dojump(pc, GETARG_sBx(i));
         vmbreak;
-      vmcase(OP_EQ) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        int res;
-        Protect(res = equalobj(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmbreak;
-      }
-      vmcase(OP_LT) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        int res;
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc)))
-          res = nvalue(rb) < nvalue(rc);
-        else
-          Protect(res = luaV_lessthan(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmbreak;
-      }
-      vmcase(OP_LE) {
-        TObject *rb = RKB(i);
-        TObject *rc = RKC(i);
-        int res;
-        if (vm_likely(ttisnumber(rb) && ttisnumber(rc)))
-          res = nvalue(rb) <= nvalue(rc);
-        else
-          Protect(res = luaV_lessequal(L, rb, rc));
-        if (res != GETARG_A(i))
-          pc++;
-        else
-          dojump(pc, GETARG_sBx(*pc) + 1);
-        vmbreak;
-      }
+      vmcase(OP_EQ_RR) vm_equal(RB(i), RC(i))
+      vmcase(OP_EQ_RK) vm_equal(RB(i), RKC(i))
+      vmcase(OP_EQ) vm_equal(RKB(i), RKC(i))
+      vmcase(OP_LT_RR) vm_order(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), <, luaV_lessthan)
+      vmcase(OP_LT_RN) vm_order(RB(i), KC(i), ttisnumber(rb), <, luaV_lessthan)
+      vmcase(OP_LT_NR) vm_order(KB(i), RC(i), ttisnumber(rc), <, luaV_lessthan)
+      vmcase(OP_LT) vm_order(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), <, luaV_lessthan)
+      vmcase(OP_LE_RR) vm_order(RB(i), RC(i), ttisnumber(rb) && ttisnumber(rc), <=, luaV_lessequal)
+      vmcase(OP_LE_RN) vm_order(RB(i), KC(i), ttisnumber(rb), <=, luaV_lessequal)
+      vmcase(OP_LE_NR) vm_order(KB(i), RC(i), ttisnumber(rc), <=, luaV_lessequal)
+      vmcase(OP_LE) vm_order(RKB(i), RKC(i), ttisnumber(rb) && ttisnumber(rc), <=, luaV_lessequal)
       vmcase(OP_TEST) {
         TObject *rb = RB(i);
         if (l_isfalse(rb) == GETARG_C(i)) {
@@ -995,22 +1184,22 @@ retentry:  // and a caller resumes here after its callee returned
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
         if (L->openupval && ngcotouv(L->openupval)->v >= base) luaF_close(L, base);
-        if (!(ci->state & CI_CALLING) || (L->hookmask & LUA_MASKRET)) {
-          // The return hooks and a native caller may still look at this frame.
-          L->ci->state = CI_SAVEDPC;
-          L->ci->u.l.savedpc = pc;
-        }
-        if (!(ci->state & CI_CALLING)) return ra;  // the caller is not in this loop
-        int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
-        if (L->hookmask & LUA_MASKRET) {
-          luaD_poscall(L, nresults, ra);
-          vmrefresh();
-        } else {
+        if (vm_likely((ci->state & CI_CALLING) && !(L->hookmask & LUA_MASKRET))) {
           // The results go down to the function's slot; missing ones are nil.
+          int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
           StkId res = base - 1;
-          StkId top = L->top;
           L->ci = ci;
           L->base = ci->base;
+          if (nresults == 1 && b == 2) {  // one value returned and wanted
+            setobjs2s(res, ra);
+            L->top = ci->top;
+            goto retentry;
+          }
+          if (nresults == 0) {  // a call made for its effect
+            L->top = ci->top;
+            goto retentry;
+          }
+          StkId top = L->top;
           int wanted = nresults;
           while (wanted != 0 && ra < top) {
             setobjs2s(res, ra);
@@ -1019,8 +1208,16 @@ retentry:  // and a caller resumes here after its callee returned
             wanted--;
           }
           while (wanted-- > 0) setnilvalue(res++);
-          L->top = res;
+          L->top = nresults >= 0 ? ci->top : res;
+          goto retentry;
         }
+        // The return hooks and a native caller may still look at this frame.
+        L->ci->state = CI_SAVEDPC;
+        L->ci->u.l.savedpc = pc;
+        if (!(ci->state & CI_CALLING)) return ra;  // the caller is not in this loop
+        int nresults = GETARG_C(*(ci->u.l.savedpc - 1)) - 1;
+        luaD_poscall(L, nresults, ra);
+        vmrefresh();
         if (nresults >= 0) L->top = L->ci->top;
         goto retentry;
       }

@@ -27,6 +27,11 @@ const TObject *luaV_gettable(lua_State *L, const TObject *t, TObject *key, int l
 const TObject *luaV_getnotable(lua_State *L, const TObject *t, TObject *key, int loop);
 // t[key] = val with the __newindex chain.
 void luaV_settable(lua_State *L, const TObject *t, TObject *key, StkId val);
+// Replaces instructions of a complete (compiled or verified) function by their machine
+// variants where the operands allow; the code reads the same through GET_OPCODE.
+void luaV_specialize(Proto *f);
+// The opcode the machine runs for instruction i of f (its variant, or its own opcode).
+int luaV_variant(const Proto *f, Instruction i);
 // Runs the Lua function of the current call record; returns its first result.
 StkId luaV_execute(lua_State *L);
 // Joins the total values ending at stack slot base + last (narrow or wide).

@@ -265,6 +265,7 @@ TEST(Verifier, RefusesOutOfRangeOperands) {
       {"test at the end", fn({ABC(OP_TEST, 0, 0, 1), kReturn})},
       {"skip past the end", fn({ABC(OP_LOADBOOL, 0, 1, 1), kReturn})},
       {"unknown opcode", fn({static_cast<Instruction>(50), kReturn})},
+      {"machine variant", fn({ABC(static_cast<OpCode>(OP_ADD_RR), 0, 0, 1), kReturn})},
       {"no final return", fn({ABC(OP_MOVE, 0, 1, 0)})},
       {"empty code", fn({})},
       {"open call without consumer", fn({ABC(OP_CALL, 0, 1, 0), kReturn, kReturn})},
