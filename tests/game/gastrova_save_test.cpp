@@ -71,8 +71,11 @@ TSaveCheck ReadSave(const std::string& home)
   return check;
 }
 
-// One run of the game killed ms milliseconds after it starts, without a chance to clean up.
-bool RunAndKill(const std::string& home, const std::string& script, int ms)
+// One run of the game killed, without a chance to clean up, ms milliseconds after its first
+// save replaced the save file it found (old); a loaded machine only delays that first save.
+// False when the game did not run, or did not save within a minute.
+bool RunAndKill(const std::string& home, const std::string& script, const fs::path& save, const std::string& old,
+                int ms)
 {
   std::string scriptPath = home + "/kill-events.txt";
   std::ofstream(scriptPath) << script;
@@ -95,23 +98,19 @@ bool RunAndKill(const std::string& home, const std::string& script, int ms)
   int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool saved = false;
+  while (!saved && std::chrono::steady_clock::now() < limit)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    saved = ReadAll(save.string()) != old;
+  }
+  if (saved) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return saved && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GASTROVA_TEST_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(GASTROVA_TEST_SANITIZED)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 TEST(GastrovaSave, AKillWhileTheGameSavesLeavesTheOldOrTheNewWholeFile)
 {
@@ -134,23 +133,23 @@ TEST(GastrovaSave, AKillWhileTheGameSavesLeavesTheOldOrTheNewWholeFile)
 
   // Every press of the sound switch in the options saves at once, so the game saves some
   // ten times a second from the moment the options open.
-  const int kOpened = 4200, kPresses = 120, kPressEvery = 100;
+  const int kPresses = 120, kPressEvery = 100;
   TScript saving(home);
   saving.FullScreen(true);
   saving.Wait(3000).Click(kOptions[0], kOptions[1]).Wait(1200);
   for (int i = 0; i < kPresses; ++i) saving.Click(kMute[0], kMute[1]).Wait(kPressEvery);
   saving.Click(kOptionsOk[0], kOptionsOk[1]).Wait(10000);
 
+  // Each kill comes at a seeded moment of the stretch of saves, counted from the first.
   std::mt19937 moments(20241219);
-  std::uniform_int_distribution<int> when(kOpened, kOpened + kPresses * kPressEvery);
+  std::uniform_int_distribution<int> when(0, kPresses * kPressEvery * 3 / 4);
   const fs::path folder = fs::path(home) / "data" / "gastrova";
-  int changed = 0;
   for (int round = 0; round < 6; ++round)
   {
     const int ms = when(moments);
     const std::string old = ReadAll((folder / "prefs.dat").string());
-    ASSERT_TRUE(RunAndKill(home, saving.Text(), ms)) << "round " << round;
-    changed += ReadAll((folder / "prefs.dat").string()) != old;
+    ASSERT_TRUE(RunAndKill(home, saving.Text(), folder / "prefs.dat", old, ms))
+      << "round " << round << ": the game did not save, or was not killed";
     TSaveCheck after = ReadSave(home);
     EXPECT_TRUE(after.loads) << "killed at " << ms << " ms: " << after.log;
     EXPECT_EQ(after.players, 1) << ms;
@@ -166,14 +165,6 @@ TEST(GastrovaSave, AKillWhileTheGameSavesLeavesTheOldOrTheNewWholeFile)
       }
     }
   }
-  // The kills came while the game saved: some runs left a newer save than they found.
-  // Under the sanitizers the game is too slow for the seeded moments to be sure to fall
-  // within its saves; the normal build checks that they do.
-  if (!kSanitized)
-  {
-    EXPECT_GT(changed, 0);
-  }
-  std::printf("kills: 6, saves changed by %d of them\n", changed);
   if (!testing::Test::HasFailure()) fs::remove_all(home);
 }
 
