@@ -52,6 +52,12 @@ private:
 
   void EraseFirst(const TSprite* sprite);
   void ApplyDeferred();
+  void DrawSprites();
+
+  // The sprites of mSprites in their order, remade whenever the list changes: a frame
+  // walks an array, which it can fetch ahead, in place of chasing list nodes.
+  std::vector<TSprite*> mDrawOrder;
+  bool mOrderStale;
 
   // Kept between frames so a frame walks its objects without allocating.
   std::vector<TGraphicsSync*> mSyncWalk;
