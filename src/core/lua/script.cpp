@@ -136,10 +136,32 @@ void TScript::LuaInit()
   lua_pushlightuserdata(mState, this);
   lua_settable(mState, LUA_GLOBALSINDEX);
 
-  if (luaL_loadbuffer(mState, kDumpTableText, strlen(kDumpTableText), "DumpTable") == 0)
+  // Compiled once per state and kept in its registry: every coroutine of an animation
+  // runs this again, and compiling it each time was most of making one.
+  lua_pushlightuserdata(mState, const_cast<char*>(kDumpTableText));
+  lua_rawget(mState, LUA_REGISTRYINDEX);
+  if (lua_isfunction(mState, -1))
+  {
+    // Run in this thread's globals, as a fresh compile would be.
+    lua_pushvalue(mState, LUA_GLOBALSINDEX);
+    lua_setfenv(mState, -2);
     RunFunction(0, 0);
+  }
   else
-    CallHandler(0, "DumpTable");
+  {
+    lua_pop(mState, 1);
+    if (luaL_loadbuffer(mState, kDumpTableText, strlen(kDumpTableText), "DumpTable") == 0)
+    {
+      lua_pushlightuserdata(mState, const_cast<char*>(kDumpTableText));
+      lua_pushvalue(mState, -2);
+      lua_rawset(mState, LUA_REGISTRYINDEX);
+      RunFunction(0, 0);
+    }
+    else
+    {
+      CallHandler(0, "DumpTable");
+    }
+  }
   lua_settop(mState, top);
 }
 

@@ -436,6 +436,26 @@ TEST(TScript, ThreadHostsShareGlobalsAndReleaseTheirThread)
   EXPECT_EQ(Global(L, "still"), "1");
 }
 
+TEST(TScript, EveryThreadHostDefinesTheDumpHelpersAgain)
+{
+  TScript host;
+  lua_State* L = host.GetState();
+  for (int i = 0; i < 2; ++i)
+  {
+    Lua(host, "DumpTable = nil _accumulated_table_data = 'left over'");
+    TScript* thread = host.NewThread();
+    EXPECT_EQ(Global(L, "DumpTable"), "function") << "thread " << i;
+    EXPECT_EQ(Global(L, "_accumulated_table_data"), "") << "thread " << i;
+    testing::internal::CaptureStderr();
+    thread->DoLuaString("DumpTable({ a = { b = 1 } })");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Global(L, "_accumulated_table_data"), "");
+    EXPECT_EQ(lua_gettop(thread->GetState()), 0);
+    delete thread;
+  }
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST(TScript, TheTaskResumesTheCoroutineOnEveryPassUntilItEnds)
 {
   TTaskList tasks;
