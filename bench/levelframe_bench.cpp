@@ -9,7 +9,8 @@
 // blocks of frames and keeps the minimum of each, which the machine's load disturbs
 // least. Needs the generated resources folder. The set-up is the level tests' harness.
 //
-// GASTROVA_BENCH_FRAMES sets the frames of each row (default 500).
+// GASTROVA_BENCH_FRAMES sets the frames of each row (default 500), GASTROVA_BENCH_BLOCKS
+// the blocks the table splits them into (default 10).
 
 #include <algorithm>
 #include <cstdio>
@@ -393,31 +394,52 @@ double ThreadSeconds()
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+int Blocks()
+{
+  const char* text = getenv("GASTROVA_BENCH_BLOCKS");
+  int n = text ? atoi(text) : 0;
+  return n > 0 ? n : 10;
+}
+
 // The table: per restaurant, blocks of frames of ours and of the reference in turns, the
-// minimum CPU time per frame of each.
+// minimum CPU time per frame of each; beside ours, the share of it that is the level's
+// step (the game's logic, which the reference does not have) in its fastest block.
 void PrintTable()
 {
   TLevelRun& run = Run();
   if (!run.ok) return;
-  const int kBlocks = 5, kFrames = std::max(20, Frames() / 5);
-  printf("\nrestaurant  level frame ms  raw GL ms  ratio   (CPU time, minimum of %d blocks of %d frames)\n", kBlocks,
-         kFrames);
+  const int kBlocks = Blocks(), kFrames = std::max(20, Frames() / kBlocks);
+  printf("\nrestaurant  level frame ms  of it step ms  raw GL ms  ratio   (CPU time, minimum of %d blocks of %d frames)\n",
+         kBlocks, kFrames);
   for (int world = 1; world <= 5; ++world)
   {
     run.Open(world);
     TRawQuads raw(run.Quads());
-    double ours = 1e9, ref = 1e9;
+    double ours = 1e9, step = 0, ref = 1e9;
     for (int b = 0; b < kBlocks; ++b)
     {
+      double stepped = 0;
       double t0 = ThreadSeconds();
-      for (int i = 0; i < kFrames; ++i) OurFrame(run);
+      for (int i = 0; i < kFrames; ++i)
+      {
+        const double s0 = ThreadSeconds();
+        run.KeepWalking();
+        run.KeepLively();
+        run.Step();
+        stepped += ThreadSeconds() - s0;
+        run.Draw();
+      }
       double t1 = ThreadSeconds();
       for (int i = 0; i < kFrames; ++i) raw.Frame();
       double t2 = ThreadSeconds();
-      ours = std::min(ours, (t1 - t0) / kFrames);
+      if ((t1 - t0) / kFrames < ours)
+      {
+        ours = (t1 - t0) / kFrames;
+        step = stepped / kFrames;
+      }
       ref = std::min(ref, (t2 - t1) / kFrames);
     }
-    printf("%10d  %14.3f  %9.3f  %5.2f\n", world, ours * 1e3, ref * 1e3, ours / ref);
+    printf("%10d  %14.3f  %13.3f  %9.3f  %5.2f\n", world, ours * 1e3, step * 1e3, ref * 1e3, ours / ref);
   }
 }
 
