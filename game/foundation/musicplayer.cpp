@@ -22,15 +22,18 @@ TMusicPlayer::TMusicPlayer() : mCurrentRestaurant(-1), mSlotCounter(0), mStoppin
 {
   for (int row = 0; row < game::kWorldCount; ++row)
     for (int slot = 0; slot < kSlots; ++slot) mTracks[row][slot] = kRestaurantTracks[row];
-  Load(kMenuTrack);
+  // The menu's track plays at once; the restaurants' are decoded on worker threads
+  // while the menu comes up, long before a level can ask for one.
+  Load(kMenuTrack, false);
   for (int row = 0; row < game::kWorldCount; ++row)
-    for (int slot = 0; slot < kSlots; ++slot) Load(mTracks[row][slot]);
+    for (int slot = 0; slot < kSlots; ++slot) Load(mTracks[row][slot], true);
 }
 
-void TMusicPlayer::Load(const str& name)
+void TMusicPlayer::Load(const str& name, bool ahead)
 {
   if (mLoaded.count(name) || mMissing.count(name)) return;
-  boost::shared_ptr<TSound> sound = TSound::Get(name, true, TSettings::kMusicGroup);
+  boost::shared_ptr<TSound> sound = ahead ? TSound::GetAhead(name, TSettings::kMusicGroup)
+                                          : TSound::Get(name, true, TSettings::kMusicGroup);
   if (!sound)
   {
     // The sound layer has said why; this track plays nothing from now on.

@@ -39,8 +39,9 @@ private:
   TMusicPlayer(const TMusicPlayer&) = delete;
   TMusicPlayer& operator=(const TMusicPlayer&) = delete;
 
-  // Decodes a track once; one that does not decode is remembered as missing.
-  void Load(const str& name);
+  // Decodes a track once, ahead on a worker thread if asked; one that does not open is
+  // remembered as missing.
+  void Load(const str& name, bool ahead);
   // Empty for a missing track, which is never looked up.
   boost::shared_ptr<TSound> Track(const str& name);
   // Hands the playback the track of the slot after the counter as its follow-on.

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include <boost/make_shared.hpp>
 #include <vorbis/vorbisfile.h>
@@ -31,7 +33,103 @@ TSoundManager* CurrentSoundManager()
   return platform ? platform->GetSoundManager() : nullptr;
 }
 
+// A whole file in memory as the decoder's input, so that decoding needs no file system.
+struct TOggBytes
+{
+  std::vector<uint8_t> mBytes;
+  size_t mAt = 0;
+};
+
+size_t OggBytesRead(void* buffer, size_t size, size_t count, void* source)
+{
+  TOggBytes* in = static_cast<TOggBytes*>(source);
+  if (!in || size == 0 || count == 0) return 0;
+  size_t whole = std::min(count, (in->mBytes.size() - in->mAt) / size);
+  memcpy(buffer, in->mBytes.data() + in->mAt, whole * size);
+  in->mAt += whole * size;
+  return whole;
+}
+
+int OggBytesSeek(void* source, int64_t offset, int origin)
+{
+  TOggBytes* in = static_cast<TOggBytes*>(source);
+  if (!in) return -1;
+  const int64_t size = int64_t(in->mBytes.size());
+  const int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_END ? size : int64_t(in->mAt);
+  // A seek outside the file fails instead of landing somewhere else.
+  if (offset < -base || offset > size - base) return -1;
+  in->mAt = size_t(base + offset);
+  return 0;
+}
+
+int OggBytesClose(void*)
+{
+  return 0;
+}
+
+long OggBytesTell(void* source)
+{
+  TOggBytes* in = static_cast<TOggBytes*>(source);
+  return in ? long(in->mAt) : -1;
+}
+
+// The whole file through the virtual file system; false when it cannot be opened.
+bool ReadWhole(const str& name, std::vector<uint8_t>* bytes)
+{
+  TFile* f = hb_open(name.c_str(), kFileRead);
+  if (!f) return false;
+  const long size = f->Size();
+  if (size > 0) bytes->reserve(size_t(size));
+  uint8_t chunk[65536];
+  for (int got; (got = hb_read(f, chunk, int(sizeof chunk))) > 0;) bytes->insert(bytes->end(), chunk, chunk + got);
+  hb_close(f);
+  return true;
+}
+
 }  // namespace
+
+// A file being decoded, with everything the decoding touches, so that it can run on a
+// worker thread.
+struct TSoundData::TDecoding
+{
+  ~TDecoding()
+  {
+    if (mWorker.joinable()) mWorker.join();
+    if (mOpen) ov_clear(&mFile);
+  }
+
+  void Run()
+  {
+    int64_t allocated = std::min(mCapacity, kFirstPcmBytes);
+    mPcm = std::make_shared<std::vector<uint8_t>>(size_t(allocated) + 4, 0);
+    int bitstream = 0;
+    while (mCount < mCapacity)
+    {
+      if (mCount == allocated)
+      {
+        allocated = std::min(mCapacity, allocated * 2);
+        mPcm->resize(size_t(allocated) + 4, 0);
+      }
+      int room = int(std::min<int64_t>(allocated - mCount, INT_MAX));
+      long got = ov_read(&mFile, reinterpret_cast<char*>(mPcm->data() + mCount), room, 0, 2, 1, &bitstream);
+      // 0 is the end of the stream; a negative result is damage, and what came before stays.
+      if (got <= 0 || got > room) break;
+      mCount += got;
+    }
+    ov_clear(&mFile);
+    mOpen = false;
+    // The file's bytes are not needed once decoded.
+    std::vector<uint8_t>().swap(mInput.mBytes);
+  }
+
+  TOggBytes mInput;
+  OggVorbis_File mFile;
+  bool mOpen = false;
+  int64_t mCapacity = 0;
+  std::shared_ptr<std::vector<uint8_t>> mPcm;
+  int64_t mCount = 0;
+  std::thread mWorker;
+};
 
 // The decoder's input over a TFile opened with hb_open.
 
@@ -97,67 +195,56 @@ TSoundData::~TSoundData()
   }
 }
 
-bool TSoundData::Load(str name)
+bool TSoundData::Load(str name, bool ahead)
 {
-  TFile* f = hb_open(name.c_str(), kFileRead);
-  if (!f)
+  Settle();
+  std::unique_ptr<TDecoding> decoding(new TDecoding);
+  if (!ReadWhole(name, &decoding->mInput.mBytes))
   {
     WriteDbg("OGG file not found: %s", name.c_str());
     return false;
   }
-  OggVorbis_File* vf = new OggVorbis_File;
-  ov_callbacks callbacks = {hb_read_func, hb_seek_func, hb_close_func, hb_tell_func};
-  if (ov_open_callbacks(f, vf, nullptr, 0, callbacks) < 0)
+  ov_callbacks callbacks = {OggBytesRead, OggBytesSeek, OggBytesClose, OggBytesTell};
+  if (ov_open_callbacks(&decoding->mInput, &decoding->mFile, nullptr, 0, callbacks) < 0)
   {
     WriteDbg("OGG file could not be opened");
-    delete vf;
-    hb_close(f);
     return false;
   }
-  // From here the decoder owns the file and closes it in ov_clear.
-  mDecoder = vf;
-  vorbis_info* info = ov_info(vf, -1);
+  decoding->mOpen = true;
+  vorbis_info* info = ov_info(&decoding->mFile, -1);
   if (!info || info->channels <= 0 || info->rate <= 0 || info->rate > kMaxRate)
   {
     WriteDbg("OGG file could not be opened");
-    ov_clear(vf);
-    delete vf;
-    mDecoder = nullptr;
     return false;
   }
   mRate = int(info->rate);
   mChannels = info->channels;
-  mDuration = ov_time_total(vf, -1);
+  mDuration = ov_time_total(&decoding->mFile, -1);
 
   bool cut = false;
   int64_t capacity = PcmCapacity(mDuration, mChannels, mRate, &cut);
   if (cut) WriteDbg("OGG file too long, only its start is kept: %s", name.c_str());
   mCapacity = int(capacity);
-
-  int64_t allocated = std::min(capacity, kFirstPcmBytes);
-  std::shared_ptr<std::vector<uint8_t>> pcm =
-      std::make_shared<std::vector<uint8_t>>(size_t(allocated) + 4, 0);
-  int64_t count = 0;
-  int bitstream = 0;
-  while (count < capacity)
+  decoding->mCapacity = capacity;
+  mDecoding = std::move(decoding);
+  if (ahead)
   {
-    if (count == allocated)
-    {
-      allocated = std::min(capacity, allocated * 2);
-      pcm->resize(size_t(allocated) + 4, 0);
-    }
-    int room = int(std::min<int64_t>(allocated - count, INT_MAX));
-    long got = ov_read(vf, reinterpret_cast<char*>(pcm->data() + count), room, 0, 2, 1, &bitstream);
-    // 0 is the end of the stream; a negative result is damage, and what came before stays.
-    if (got <= 0 || got > room) break;
-    count += got;
+    TDecoding* d = mDecoding.get();
+    mDecoding->mWorker = std::thread([d] { d->Run(); });
+    return true;
   }
-  mPcm = pcm;
-  mByteCount = int(count);
-  ov_clear(vf);
-  delete vf;
-  mDecoder = nullptr;
+  mDecoding->Run();
+  Settle();
   return true;
+}
+
+void TSoundData::Settle()
+{
+  if (!mDecoding) return;
+  if (mDecoding->mWorker.joinable()) mDecoding->mWorker.join();
+  mPcm = mDecoding->mPcm;
+  mByteCount = int(mDecoding->mCount);
+  mDecoding.reset();
 }
 
 int TSoundData::PcmCapacity(double duration, int channels, int rate, bool* cut)
@@ -256,6 +343,16 @@ TSound::~TSound()
 
 boost::shared_ptr<TSound> TSound::Get(str name, bool, int group)
 {
+  return Find(name, group, false);
+}
+
+boost::shared_ptr<TSound> TSound::GetAhead(str name, int group)
+{
+  return Find(name, group, true);
+}
+
+boost::shared_ptr<TSound> TSound::Find(str name, int group, bool ahead)
+{
   if (name.length() == 0) return boost::shared_ptr<TSound>();
   int query = name.find('?');
   if (query >= 0)
@@ -270,7 +367,7 @@ boost::shared_ptr<TSound> TSound::Get(str name, bool, int group)
   sound->mData->mName = name;
   sound->mData->mGroup = group;
   if (name.find(str(".ogg"), kStrNoCase) < 0) return boost::shared_ptr<TSound>();
-  if (!sound->mData->Load(name)) return boost::shared_ptr<TSound>();
+  if (!sound->mData->Load(name, ahead)) return boost::shared_ptr<TSound>();
   return sound;
 }
 
@@ -296,6 +393,7 @@ str TSound::GetName() const
 
 boost::shared_ptr<TSoundInstance> TSound::Play(bool loop)
 {
+  if (mData) mData->Settle();
   if (!mData || !mData->mPcm)
   {
     WriteDbg("Play of uninitialized sound");
@@ -327,7 +425,7 @@ void TSound::SetCompleteAction(boost::shared_ptr<TSoundInstance> playback, TSoun
   if (next)
   {
     TSoundStream* current = playback->GetStream();
-    boost::shared_ptr<TSoundData> data = next->mData;
+    boost::shared_ptr<TSoundData> data = next->GetData();
     if (!current || !data || !CurrentSoundManager()) return;
     TSoundStream* follow =
         new TSoundStream(TPlatform::GetInstance(), new TMemSpooler(data), false, data->mGroup, data);

@@ -2,6 +2,7 @@
 #define QUILLON_MAC_SOUND_H
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -30,8 +31,13 @@ public:
 
   void StreamFinished(TSoundStream* stream) override;
 
-  // Decodes the whole Ogg Vorbis file; false (and one log line) on failure.
-  bool Load(str name);
+  // Decodes the whole Ogg Vorbis file; false (and one log line) on failure. Ahead, the
+  // file is read and its header checked here and the samples are decoded on a worker
+  // thread, which Settle waits for.
+  bool Load(str name, bool ahead = false);
+  // Takes the samples of a decoding ahead, waiting for it if it is still running; at once
+  // when there is none. Main thread only.
+  void Settle();
   // The bytes a decoded file of this length may take, within the limit of one sound;
   // cut tells whether the length was beyond it.
   static int PcmCapacity(double duration, int channels, int rate, bool* cut);
@@ -53,6 +59,9 @@ public:
 private:
   TSoundData(const TSoundData&) = delete;
   TSoundData& operator=(const TSoundData&) = delete;
+
+  struct TDecoding;
+  std::unique_ptr<TDecoding> mDecoding;
 };
 
 // One playback of a sound.
@@ -124,11 +133,19 @@ public:
 
   // "?group=<n>" after the name sets the group; the bool has no effect.
   static boost::shared_ptr<TSound> Get(str name, bool unused, int group);
+  // The same, decoded on a worker thread: the first play of a sound still decoding waits
+  // for the rest of it.
+  static boost::shared_ptr<TSound> GetAhead(str name, int group);
   static boost::shared_ptr<TSound> InternalGet(str key);
   static boost::shared_ptr<TSound> InternalNew(str key);
 
   str GetName() const;
-  boost::shared_ptr<TSoundData> GetData() const { return mData; }
+  // Settled: its samples are all there.
+  boost::shared_ptr<TSoundData> GetData() const
+  {
+    if (mData) mData->Settle();
+    return mData;
+  }
 
   boost::shared_ptr<TSoundInstance> Play(bool loop);
   void SetCompleteAction(boost::shared_ptr<TSoundInstance> playback, TSoundCallBack* callback,
@@ -138,6 +155,7 @@ public:
 
 private:
   TSound();
+  static boost::shared_ptr<TSound> Find(str name, int group, bool ahead);
 
   boost::shared_ptr<TSoundData> mData;
 };

@@ -118,6 +118,40 @@ TEST(TSoundDecode, NamesAndFilesThatGiveNoSound)
   }
 }
 
+TEST(TSoundDecode, DecodingAheadGivesWhatDecodingAtOnceGives)
+{
+  TSoundRun run;
+  std::vector<uint8_t> tone = MakeOggTone(44100, 2, 3 * 44100);
+  run.AddFile("tone.ogg", tone);
+  run.AddFile("cut.ogg", std::vector<uint8_t>(tone.begin(), tone.begin() + tone.size() / 2));
+  run.AddFile("noise.ogg", std::vector<uint8_t>(3000, 0x5A));
+  for (const char* name : {"tone.ogg", "cut.ogg", "noise.ogg", "missing.ogg"})
+  {
+    boost::shared_ptr<TSound> ahead, now;
+    const std::string aheadLog = Captured([&] { ahead = TSound::GetAhead(name, 1001); });
+    const std::string nowLog = Captured([&] { now = TSound::Get(name, true, 1000); });
+    EXPECT_EQ(aheadLog, nowLog) << name;
+    ASSERT_EQ(bool(ahead), bool(now)) << name;
+    if (!now) continue;
+    EXPECT_NE(ahead, now);
+    boost::shared_ptr<TSoundData> a = ahead->GetData(), b = now->GetData();
+    EXPECT_EQ(a->mRate, b->mRate) << name;
+    EXPECT_EQ(a->mChannels, b->mChannels) << name;
+    EXPECT_EQ(a->mCapacity, b->mCapacity) << name;
+    ASSERT_EQ(a->mByteCount, b->mByteCount) << name;
+    ASSERT_TRUE(a->mPcm && b->mPcm);
+    EXPECT_EQ(*a->mPcm, *b->mPcm) << name;
+  }
+  // A sound still decoding plays once it is whole, and one let go unplayed ends its work.
+  boost::shared_ptr<TSound> played = TSound::GetAhead("tone.ogg", 7);
+  ASSERT_TRUE(played);
+  boost::shared_ptr<TSoundInstance> playback = played->Play(false);
+  ASSERT_TRUE(playback);
+  EXPECT_EQ(played->GetData()->mByteCount, 3 * 44100 * 4);
+  played->Kill();
+  TSound::GetAhead("tone.ogg", 8).reset();
+}
+
 TEST(TSoundDecode, TheReportedLengthSizesTheBufferWithinItsLimit)
 {
   struct Case
