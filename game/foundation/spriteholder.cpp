@@ -20,7 +20,7 @@ void TSpriteHolder::Delete()
   delete old;
 }
 
-TSpriteHolder::TSpriteHolder() : mNeedSort(true), mDrawing(false), mOrderStale(true) {}
+TSpriteHolder::TSpriteHolder() : mNeedSort(true), mOrderStale(true), mDrawing(false) {}
 
 TSpriteHolder::~TSpriteHolder()
 {
