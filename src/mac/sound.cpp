@@ -45,6 +45,8 @@ size_t OggBytesRead(void* buffer, size_t size, size_t count, void* source)
   TOggBytes* in = static_cast<TOggBytes*>(source);
   if (!in || size == 0 || count == 0) return 0;
   size_t whole = std::min(count, (in->mBytes.size() - in->mAt) / size);
+  // An empty file has no bytes to point at, and memcpy wants a pointer even for none.
+  if (whole == 0) return 0;
   memcpy(buffer, in->mBytes.data() + in->mAt, whole * size);
   in->mAt += whole * size;
   return whole;

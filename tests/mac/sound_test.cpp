@@ -89,6 +89,7 @@ TEST(TSoundDecode, NamesAndFilesThatGiveNoSound)
   TSoundRun run;
   run.AddFile("upper.OGG", MakeOggTone(22050, 1, 2205));
   run.AddFile("noise.ogg", std::vector<uint8_t>(3000, 0x5A));
+  run.AddFile("empty.ogg", std::vector<uint8_t>());
   run.AddFile("click.wav", MakeOggTone(22050, 1, 2205));
   std::vector<uint8_t> tone = MakeOggTone(22050, 2, 22050);
   run.AddFile("cut.ogg", std::vector<uint8_t>(tone.begin(), tone.begin() + tone.size() / 2));
@@ -104,6 +105,9 @@ TEST(TSoundDecode, NamesAndFilesThatGiveNoSound)
             "OGG file not found: missing.ogg\n");
   EXPECT_FALSE(sound);
   EXPECT_EQ(Captured([&] { sound = TSound::Get("noise.ogg", true, 0); }), "OGG file could not be opened\n");
+  EXPECT_FALSE(sound);
+  // An empty file gives the decoder no bytes at all to read.
+  EXPECT_EQ(Captured([&] { sound = TSound::Get("empty.ogg", true, 0); }), "OGG file could not be opened\n");
   EXPECT_FALSE(sound);
   // A failed load is not kept.
   EXPECT_FALSE(run.registry->GetAsset("noise.ogg;1;0"));
