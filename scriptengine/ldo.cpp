@@ -252,6 +252,22 @@ static StkId tryfuncTM(lua_State *L, StkId func) {
   return func;
 }
 
+// The frame of a call to the script function func of prototype p, once the stack and the
+// call records have room: its registers nil above the arguments, its code at the start.
+static inline void pushluaframe(lua_State *L, StkId func, Proto *p) {
+  CallInfo *ci = ++L->ci;
+  StkId base = func + 1;
+  L->base = ci->base = base;
+  StkId top = base + p->maxstacksize;
+  ci->top = top;
+  ci->u.l.savedpc = p->code;
+  ci->u.l.pc = NULL;
+  ci->u.l.tailcalls = 0;
+  ci->state = CI_SAVEDPC;
+  for (StkId o = L->top; o < top; o++) setnilvalue(o);
+  L->top = top;
+}
+
 StkId luaD_precall(lua_State *L, StkId func) {
   if (!ttisfunction(func)) func = tryfuncTM(L, func);
   ptrdiff_t funcr = savestack(L, func);
@@ -271,17 +287,7 @@ StkId luaD_precall(lua_State *L, StkId func) {
       luaD_growstack(L, p->maxstacksize);
       func = restorestack(L, funcr);
     }
-    CallInfo *ci = ++L->ci;
-    StkId base = func + 1;
-    L->base = ci->base = base;
-    StkId top = base + p->maxstacksize;
-    ci->top = top;
-    ci->u.l.savedpc = p->code;
-    ci->u.l.pc = NULL;
-    ci->u.l.tailcalls = 0;
-    ci->state = CI_SAVEDPC;
-    for (StkId o = L->top; o < top; o++) setnilvalue(o);
-    L->top = top;
+    pushluaframe(L, func, p);
     return NULL;
   }
   luaD_checkstack(L, LUA_MINSTACK);
@@ -340,17 +346,7 @@ void luaD_call(lua_State *L, StkId func, int nResults) {
       reinterpret_cast<char *>(L->stack_last) - reinterpret_cast<char *>(L->top) >
           p->maxstacksize * static_cast<int>(sizeof(TObject))) {
     // The usual callback (an order function, a metamethod): its frame as the precall makes it.
-    CallInfo *ci = ++L->ci;
-    StkId base = func + 1;
-    L->base = ci->base = base;
-    StkId top = base + p->maxstacksize;
-    ci->top = top;
-    ci->u.l.savedpc = p->code;
-    ci->u.l.pc = NULL;
-    ci->u.l.tailcalls = 0;
-    ci->state = CI_SAVEDPC;
-    for (StkId o = L->top; o < top; o++) setnilvalue(o);
-    L->top = top;
+    pushluaframe(L, func, p);
     firstResult = luaV_execute(L);
   } else {
     firstResult = luaD_precall(L, func);
