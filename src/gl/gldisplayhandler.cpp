@@ -337,21 +337,26 @@ TRect TGLDisplayHandler::VisibleViewport(bool withClip) const
   return r;
 }
 
-void TGLDisplayHandler::ApplyOrthogonalProjection()
+void TGLDisplayHandler::LoadOrthogonalProjection(const TRect& r)
 {
   float ox = mViewport.x < 0 ? float(-mViewport.x) : 0;
   float oy = mViewport.y < 0 ? float(-mViewport.y) : 0;
-  // The projection spans the same area as glViewport, so pixels keep their size.
-  TRect r = VisibleViewport(false);
-  mProjectionDirty = false;
-  if (IsEmpty(r)) return;
   float w = float(r.right - r.left), h = float(r.bottom - r.top);
-  glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (mRenderTarget)
     glOrtho(ox, ox + w, oy, oy + h, mOrthoNear, mOrthoFar);
   else
     glOrtho(ox, ox + w, oy + h, oy, mOrthoNear, mOrthoFar);
+}
+
+void TGLDisplayHandler::ApplyOrthogonalProjection()
+{
+  // The projection spans the same area as glViewport, so pixels keep their size.
+  TRect r = VisibleViewport(false);
+  mProjectionDirty = false;
+  if (IsEmpty(r)) return;
+  glMatrixMode(GL_PROJECTION);
+  LoadOrthogonalProjection(r);
   glMatrixMode(GL_MODELVIEW);
 }
 
@@ -670,20 +675,10 @@ void TGLDisplayHandler::DrawVertices(TRenderer::EDrawType type, const TVertexSet
       }
       if (ownProjection)
       {
-        float ox = mViewport.x < 0 ? float(-mViewport.x) : 0;
-        float oy = mViewport.y < 0 ? float(-mViewport.y) : 0;
         TRect r = VisibleViewport(false);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
-        if (!IsEmpty(r))
-        {
-          float w = float(r.right - r.left), h = float(r.bottom - r.top);
-          glLoadIdentity();
-          if (mRenderTarget)
-            glOrtho(ox, ox + w, oy, oy + h, mOrthoNear, mOrthoFar);
-          else
-            glOrtho(ox, ox + w, oy + h, oy, mOrthoNear, mOrthoFar);
-        }
+        if (!IsEmpty(r)) LoadOrthogonalProjection(r);
         glMatrixMode(GL_MODELVIEW);
       }
       glDisable(GL_LIGHTING);

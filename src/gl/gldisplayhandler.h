@@ -104,6 +104,8 @@ public:
   void ApplyFilteringMode(bool linearMagnification, bool mipMapped);
   void ApplyTextureMapMode();
   void ApplyOrthogonalProjection();
+  // The 2D projection over the visible viewport r, into the current matrix.
+  void LoadOrthogonalProjection(const TRect& r);
 
   // The off-screen framebuffer standing in for auxiliary colour buffer 0; 0 means none,
   // and the back buffer takes its place.
