@@ -99,7 +99,7 @@ void TCampaignDriver::TEventMouse::Move(const TPoint& at) { mDriver->Send(sys::T
 void TCampaignDriver::TEventMouse::Down(const TPoint& at) { mDriver->Send(sys::TInputEvent::kMouseDown, at); }
 void TCampaignDriver::TEventMouse::Up(const TPoint& at) { mDriver->Send(sys::TInputEvent::kMouseUp, at); }
 
-void TCampaignDriver::Send(int kind, const TPoint& at)
+void TCampaignDriver::PushMouse(int kind, const TPoint& at)
 {
   sys::TInputEvent event;
   event.kind = sys::TInputEvent::EKind(kind);
@@ -107,6 +107,11 @@ void TCampaignDriver::Send(int kind, const TPoint& at)
   event.x = at.x;
   event.y = at.y;
   mEvents->Push(event);
+}
+
+void TCampaignDriver::Send(int kind, const TPoint& at)
+{
+  PushMouse(kind, at);
   if (mLoop) mLoop->HandleWaitingEvents();
 }
 
@@ -133,14 +138,7 @@ void TCampaignDriver::Click(const TPoint& at)
 {
   // A button needs no answer before the next event: the main loop takes them in its turn.
   for (int kind : {int(sys::TInputEvent::kMouseMove), int(sys::TInputEvent::kMouseDown), int(sys::TInputEvent::kMouseUp)})
-  {
-    sys::TInputEvent event;
-    event.kind = sys::TInputEvent::EKind(kind);
-    event.button = 1;
-    event.x = at.x;
-    event.y = at.y;
-    mEvents->Push(event);
-  }
+    PushMouse(kind, at);
   mWait = kSettleFrames / 2;
 }
 

@@ -83,6 +83,8 @@ public:
 
 private:
   void Act();
+  // One mouse event queued; Send also has it handled at once.
+  void PushMouse(int kind, const TPoint& at);
   void Send(int kind, const TPoint& at);
   void Type(const std::string& text);
   bool Press(TWindow* root, const char* name);
